@@ -35,4 +35,21 @@ bool DirListing::Next(DirEntry& entry) {
   return true;
 }
 
+bool DirectoryIdentity(const Text& dir, DirId& id) {
+  // Attributes only, sharing everything, so that the directory is neither read nor locked.
+  const HANDLE handle = CreateFileW(WideFromCp936(dir).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool read = GetFileInformationByHandle(handle, &info) != 0;
+  CloseHandle(handle);
+  if (!read || !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  // A file system that numbers no files (some network shares give 0) tells nothing apart.
+  if (info.nFileIndexHigh == 0 && info.nFileIndexLow == 0) return false;
+  id.volume = info.dwVolumeSerialNumber;
+  id.file = (uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+  return true;
+}
+
 }  // namespace logdata
