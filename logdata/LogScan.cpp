@@ -11,7 +11,8 @@ namespace {
 using OnFound = std::function<void(const Text&, const Text&)>;
 
 // `path` holds the identities of the directories being walked, from the root of the walk down.
-void Walk(const Text& directory, const Text& pattern, const OnFound& onFound,
+// False when the walk must stop: the calling thread is ending.
+bool Walk(const Text& directory, const Text& pattern, const OnFound& onFound,
           std::vector<DirId>& path) {
   // The test is on the last byte, not the last character: a name whose final two-byte character
   // has 0x5C as its second byte gets no separator, as the directory search itself would see it.
@@ -24,7 +25,7 @@ void Walk(const Text& directory, const Text& pattern, const OnFound& onFound,
   DirId id;
   const bool known = DirectoryIdentity(dir, id);
   if (known) {
-    if (std::find(path.begin(), path.end(), id) != path.end()) return;
+    if (std::find(path.begin(), path.end(), id) != path.end()) return true;
     path.push_back(id);
   }
 
@@ -43,11 +44,15 @@ void Walk(const Text& directory, const Text& pattern, const OnFound& onFound,
       more = subdirs.Next(entry);
       continue;
     }
-    if (entry.name.empty() || entry.name[0] != '.') Walk(dir + entry.name, pattern, onFound, path);
+    if ((entry.name.empty() || entry.name[0] != '.') &&
+        !Walk(dir + entry.name, pattern, onFound, path)) {
+      return false;
+    }
     more = subdirs.Next(entry);
-    PumpPendingMessages();
+    if (!PumpPendingMessages()) return false;
   }
   if (known) path.pop_back();
+  return true;
 }
 
 }  // namespace

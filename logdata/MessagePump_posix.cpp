@@ -3,6 +3,8 @@
 namespace logdata {
 
 // A POSIX thread has no message queue, so there is nothing to dispatch.
-void PumpPendingMessages() {}
+bool PumpPendingMessages() { return true; }
+
+void SetMessageProcessor(MessageProcessor) {}
 
 }  // namespace logdata

@@ -1,26 +1,39 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include "LogScan.h"
 
 namespace logdata {
+namespace {
 
-void PumpPendingMessages() {
-  // The windows of this program are Unicode windows, so the W functions keep character messages
-  // intact. A quit message taken here would be lost to the message loop; it is posted again on
-  // the way out so that the program still ends when its window is destroyed during a walk.
+// The windows of this program are Unicode windows, so the W functions keep character messages
+// intact.
+void TranslateAndDispatch(const void* message) {
+  const auto* msg = static_cast<const MSG*>(message);
+  TranslateMessage(msg);
+  DispatchMessageW(msg);
+}
+
+std::atomic<MessageProcessor> g_processor{TranslateAndDispatch};
+
+}  // namespace
+
+void SetMessageProcessor(MessageProcessor processor) {
+  g_processor = processor ? processor : TranslateAndDispatch;
+}
+
+bool PumpPendingMessages() {
   MSG msg;
-  bool quit = false;
-  WPARAM exitCode = 0;
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {
-      quit = true;
-      exitCode = msg.wParam;
-      continue;
+      // Taken here, the quit message would be lost to the message loop that must end.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
     }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    g_processor.load()(&msg);
   }
-  if (quit) PostQuitMessage(static_cast<int>(exitCode));
+  return true;
 }
 
 }  // namespace logdata

@@ -311,35 +311,71 @@ LRESULT CALLBACK CountAppMessages(HWND window, UINT message, WPARAM wParam, LPAR
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+// A message-only window of the test's own that counts the WM_APP messages dispatched to it.
+class AppMessageCounter {
+ public:
+  AppMessageCounter() {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = CountAppMessages;
+    windowClass.hInstance = GetModuleHandleW(nullptr);
+    windowClass.lpszClassName = L"KestruneScanTest";
+    RegisterClassW(&windowClass);
+    window_ = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                              nullptr, windowClass.hInstance, nullptr);
+    g_appMessages = 0;
+  }
+  ~AppMessageCounter() { DestroyWindow(window_); }
+  void Post() const { PostMessageW(window_, WM_APP, 0, 0); }
+
+ private:
+  HWND window_;
+};
+
 // Waiting messages are dispatched between subdirectory entries (the "." and ".." entries are
-// such entries too), never while a directory's files are reported, and a quit request taken on
-// the way is left for the message loop.
-TEST(ScanLogDirectory, DispatchesWaitingMessagesAfterTheFiles) {
+// such entries too), never while a directory's files are reported. A quit request taken on the
+// way ends the walk, since the thread is ending, and is left for the message loop.
+TEST(ScanLogDirectory, DispatchesWaitingMessagesAfterTheFilesAndStopsAtAQuitRequest) {
   TempTree tree;
   tree.Write("a.log", "");
-  WNDCLASSW windowClass{};
-  windowClass.lpfnWndProc = CountAppMessages;
-  windowClass.hInstance = GetModuleHandleW(nullptr);
-  windowClass.lpszClassName = L"KestruneScanTest";
-  RegisterClassW(&windowClass);
-  const HWND window = CreateWindowExW(0, windowClass.lpszClassName, L"", 0, 0, 0, 0, 0,
-                                      HWND_MESSAGE, nullptr, windowClass.hInstance, nullptr);
-  ASSERT_NE(window, nullptr);
-
-  g_appMessages = 0;
-  PostMessageW(window, WM_APP, 0, 0);
+  tree.Write("sub/b.log", "");
+  AppMessageCounter counter;
+  counter.Post();
   PostQuitMessage(7);
   int whileReportingFiles = -1;
-  ScanLogDirectory(tree.Root(), "*.log",
-                   [&](const Text&, const Text&) { whileReportingFiles = g_appMessages; });
+  Reports reports;
+  ScanLogDirectory(tree.Root(), "*.log", [&](const Text& dir, const Text& name) {
+    whileReportingFiles = g_appMessages;
+    reports.emplace_back(dir, name);
+  });
   EXPECT_EQ(whileReportingFiles, 0);
   EXPECT_EQ(g_appMessages, 1);
+  EXPECT_EQ(reports, (Reports{{tree.Root() + "\\", "a.log"}}));
 
   MSG msg;
   ASSERT_TRUE(PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
   EXPECT_EQ(msg.wParam, 7u);
-  DestroyWindow(window);
+}
+
+// A viewer's own message routine takes every message the walk's pump takes, instead of the
+// plain dispatch; without one the default dispatch is back.
+std::vector<UINT> g_processed;
+
+TEST(ScanLogDirectory, InstalledMessageProcessorTakesTheWalksMessages) {
+  TempTree tree;
+  tree.MakeDir("sub");
+  AppMessageCounter counter;
+  logdata::SetMessageProcessor(
+      [](const void* msg) { g_processed.push_back(static_cast<const MSG*>(msg)->message); });
+  counter.Post();
+  Scan(tree.Root());
+  logdata::SetMessageProcessor(nullptr);
+  EXPECT_EQ(g_processed, std::vector<UINT>{WM_APP});
+  EXPECT_EQ(g_appMessages, 0);
+
+  counter.Post();
+  Scan(tree.Root());
+  EXPECT_EQ(g_appMessages, 1);
 }
 
 #endif

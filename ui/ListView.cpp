@@ -58,9 +58,11 @@ LRESULT OnListViewNotify(MainWindowState& state, NMHDR* header, bool eventsEnabl
     case LVN_GETDISPINFOW:
       FillCellText(state.rows, *reinterpret_cast<NMLVDISPINFOW*>(header));
       return 0;
-    case NM_RCLICK:
-      if (eventsEnabled) PopUpMainMenu(state.controls);
+    case NM_RCLICK: {
+      const Controls controls = state.controls;  // the menu's loop may outlive the state
+      if (eventsEnabled) PopUpMainMenu(controls);
       return 0;
+    }
     default:
       return 0;
   }

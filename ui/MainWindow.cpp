@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "Commands.h"
 #include "HotKeys.h"
@@ -10,9 +11,11 @@
 #include "Layout.h"
 #include "ListView.h"
 #include "MainWindowState.h"
+#include "Startup.h"
 #include "Texts.h"
 #include "TransparentLabel.h"
 #include "logdata/Cp936.h"
+#include "logdata/LogScan.h"
 
 namespace ui {
 namespace {
@@ -21,8 +24,11 @@ using logdata::WideFromCp936;
 
 constexpr wchar_t kMainWindowClass[] = L"KestruneMainWindow";
 constexpr int kIconResourceId = 1;
+constexpr int kIconSize = 72;
 
-HWND g_mainWindow = nullptr;  // the one main window of the process, while it exists
+// The one main window of the process while it exists. Written and used on its own thread; other
+// threads learn only that it is not theirs.
+std::atomic<HWND> g_mainWindow{nullptr};
 
 HMENU BuildMenuBar() {
   HMENU bar = CreateMenu();
@@ -165,20 +171,25 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   auto* state = reinterpret_cast<MainWindowState*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!state) return DefWindowProcW(window, message, wParam, lParam);
   const bool events = state->eventsEnabled;
+  // Handlers get their own copy of the handles: one that nests a message loop (a walk, a box, a
+  // menu) may outlive the window and the state that holds them.
+  const Controls controls = state->controls;
   switch (message) {
     case WM_SIZE:
       if (events) FitListToWindow();
       return 0;
     case WM_COMMAND:
-      if (events && lParam == 0) OnMenuCommand(state->controls, LOWORD(wParam));
-      if (events && lParam != 0 && HIWORD(wParam) == BN_CLICKED) {
-        OnButtonClicked(state->controls, LOWORD(wParam));
+      if (!events) return 0;
+      if (lParam == 0) {
+        OnMenuCommand(controls, LOWORD(wParam));
+      } else if (HIWORD(wParam) == BN_CLICKED) {
+        OnButtonClicked(controls, LOWORD(wParam));
       }
       return 0;
     case WM_NOTIFY:
       return OnListViewNotify(*state, reinterpret_cast<NMHDR*>(lParam), events);
     case WM_TIMER:
-      if (events && wParam == kHotKeyTimerId) PollHotKeys(state->controls);
+      if (events && wParam == kHotKeyTimerId) PollHotKeys(controls);
       return 0;
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
@@ -234,15 +245,18 @@ MainWindowState& StateOf(HWND window) {
 }
 
 Controls MainControls() {
-  return g_mainWindow ? StateOf(g_mainWindow).controls : Controls{};
+  const HWND window = g_mainWindow;
+  if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return {};
+  return StateOf(window).controls;
 }
 
 bool CreateMainWindow() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   INITCOMMONCONTROLSEX common{sizeof common, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
-  auto icon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(kIconResourceId), IMAGE_ICON,
-                                            0, 0, LR_DEFAULTSIZE | LR_SHARED));
+  // One image at its own size for both icons; loaded once and kept, as the class holds it too.
+  static const auto icon = static_cast<HICON>(LoadImageW(
+      instance, MAKEINTRESOURCEW(kIconResourceId), IMAGE_ICON, kIconSize, kIconSize, 0));
   if (!RegisterMainWindowClass(instance, icon)) return false;
 
   // Until the state is attached every message goes to the default procedure: events raised
@@ -263,7 +277,6 @@ bool CreateMainWindow() {
     MoveWindow(window, left, top, kWindowWidth, kWindowHeight, FALSE);
   }
   auto* state = new MainWindowState;
-  state->icon = icon;
   for (const FontLayout& font : kFonts) state->fonts[static_cast<size_t>(font.id)] = CreateLayoutFont(font);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
   g_mainWindow = window;
@@ -277,6 +290,8 @@ bool CreateMainWindow() {
     ShowWindow(child, SW_SHOWNA);
   }
 
+  // Messages taken inside a walk on this thread get the keyboard rules of the message loop.
+  logdata::SetMessageProcessor([](const void* msg) { ProcessMessage(*static_cast<const MSG*>(msg)); });
   state->eventsEnabled = true;
   // The created and moved events have no handler; the size-changed one fits the table.
   if (IsWindow(window)) FitListToWindow();
@@ -286,13 +301,14 @@ bool CreateMainWindow() {
 }
 
 void FitListToWindow() {
-  if (!g_mainWindow) return;
-  HWND list = StateOf(g_mainWindow).controls.listView;
+  const HWND window = MainControls().window;
+  if (!window) return;
+  HWND list = StateOf(window).controls.listView;
   RECT outer, listRect;
-  GetWindowRect(g_mainWindow, &outer);
+  GetWindowRect(window, &outer);
   GetWindowRect(list, &listRect);
   SetControlSize(list, outer.right - outer.left - kListWidthMargin, listRect.bottom - listRect.top);
-  GetWindowRect(g_mainWindow, &outer);
+  GetWindowRect(window, &outer);
   GetWindowRect(list, &listRect);
   SetControlSize(list, listRect.right - listRect.left, outer.bottom - outer.top - kListHeightMargin);
 }

@@ -22,7 +22,8 @@ bool CreateMainWindow();
 // Sizes the table to the window's outer size less fixed margins (the size-changed handler).
 void FitListToWindow();
 
-// The main window's controls; all handles are null once it has been destroyed.
+// The main window's controls, on the thread that owns it; all null elsewhere and once it has
+// been destroyed.
 Controls MainControls();
 
 // Messages of the main window.

@@ -15,7 +15,6 @@ struct MainWindowState {
   bool eventsEnabled = false;  // false while the window is being built: events are dropped
   HWND lastFocus = nullptr;    // the control that had the focus when the window was deactivated
   std::array<HFONT, 4> fonts{};  // by FontId; null where the default GUI font is used
-  HICON icon = nullptr;
   HFONT windowFont = nullptr;  // given with WM_SETFONT
   logdata::LogRowStore rows;
 };

@@ -107,9 +107,24 @@ TEST_F(MainWindowTest, WindowHasCaptionSizeFrameAndCentredPosition) {
   EXPECT_EQ(style & (WS_MINIMIZE | WS_MAXIMIZE | WS_POPUP | WS_CHILD), 0u);
   EXPECT_EQ(GetWindow(c_.window, GW_OWNER), nullptr);
   EXPECT_EQ(GetWindowLongW(c_.window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0u);
-  EXPECT_NE(SendMessageW(c_.window, WM_GETICON, ICON_BIG, 0), 0);
-  EXPECT_NE(SendMessageW(c_.window, WM_GETICON, ICON_SMALL, 0), 0);
   EXPECT_EQ(GetClassLongPtrW(c_.window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
+}
+
+// One 72 x 72 image at 32 bits per pixel serves as the large and the small icon.
+TEST_F(MainWindowTest, IconIsOne72By72ImageAt32Bits) {
+  const auto big = reinterpret_cast<HICON>(SendMessageW(c_.window, WM_GETICON, ICON_BIG, 0));
+  const auto small = reinterpret_cast<HICON>(SendMessageW(c_.window, WM_GETICON, ICON_SMALL, 0));
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(small, big);
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(big, &info));
+  BITMAP colour{};
+  GetObjectW(info.hbmColor, sizeof colour, &colour);
+  EXPECT_EQ(colour.bmWidth, 72);
+  EXPECT_EQ(colour.bmHeight, 72);
+  EXPECT_EQ(colour.bmBitsPixel, 32);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
 }
 
 struct ExpectedFont {

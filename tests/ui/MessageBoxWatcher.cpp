@@ -7,6 +7,24 @@
 
 namespace ui_testing {
 
+std::vector<HWND> OpenMessageBoxes() {
+  std::vector<HWND> boxes;
+  EnumWindows(
+      [](HWND w, LPARAM out) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(w, &process);
+        wchar_t name[16] = {};
+        GetClassNameW(w, name, 16);
+        if (process == GetCurrentProcessId() && IsWindowVisible(w) &&
+            std::wstring(name) == L"#32770" && GetDlgItem(w, 0xFFFF)) {
+          reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&boxes));
+  return boxes;
+}
+
 MessageBoxWatcher::MessageBoxWatcher(HWND mainWindow, int closeAfterMs)
     : mainWindow_(mainWindow), closeAfterMs_(closeAfterMs), thread_([this] { Run(); }) {}
 
@@ -24,20 +42,7 @@ void MessageBoxWatcher::Run() {
   using Clock = std::chrono::steady_clock;
   std::map<HWND, Clock::time_point> firstSeen;
   while (!stop_) {
-    std::vector<HWND> boxes;
-    EnumWindows(
-        [](HWND w, LPARAM out) -> BOOL {
-          DWORD process = 0;
-          GetWindowThreadProcessId(w, &process);
-          wchar_t name[16] = {};
-          GetClassNameW(w, name, 16);
-          if (process == GetCurrentProcessId() && IsWindowVisible(w) &&
-              std::wstring(name) == L"#32770" && GetDlgItem(w, 0xFFFF)) {
-            reinterpret_cast<std::vector<HWND>*>(out)->push_back(w);
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&boxes));
+    const std::vector<HWND> boxes = OpenMessageBoxes();
     open_ = boxes.size();
     for (HWND box : boxes) {
       auto [it, isNew] = firstSeen.emplace(box, Clock::now());

@@ -12,6 +12,9 @@
 
 namespace ui_testing {
 
+// The message boxes of this process that are open now, topmost first.
+std::vector<HWND> OpenMessageBoxes();
+
 struct SeenBox {
   std::wstring caption;
   std::wstring text;

@@ -46,7 +46,7 @@ void SendKey(WORD key, bool up) {
   SendInput(1, &input, sizeof(INPUT));
 }
 
-void PressKey(WORD key, bool shift, bool control, bool alt) {
+void SendKeyPress(WORD key, bool shift, bool control, bool alt) {
   std::vector<WORD> keys;
   if (shift) keys.push_back(VK_SHIFT);
   if (control) keys.push_back(VK_CONTROL);
@@ -67,6 +67,10 @@ void PressKey(WORD key, bool shift, bool control, bool alt) {
     inputs.push_back(in);
   }
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void PressKey(WORD key, bool shift, bool control, bool alt) {
+  SendKeyPress(key, shift, control, alt);
   PumpFor(150);
 }
 

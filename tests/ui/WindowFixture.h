@@ -24,7 +24,10 @@ RECT ClientRectOf(HWND control);
 
 // One key event through real input (no messages are processed).
 void SendKey(WORD key, bool up);
-// Presses (and releases) a key with modifiers through real input.
+// Presses and releases a key with modifiers through real input, without processing messages
+// (from any thread).
+void SendKeyPress(WORD key, bool shift = false, bool control = false, bool alt = false);
+// The same from the UI thread, which then processes its messages for a moment.
 void PressKey(WORD key, bool shift = false, bool control = false, bool alt = false);
 
 class MainWindowTest : public ::testing::Test {
