@@ -4,7 +4,6 @@
 #include "Layout.h"
 #include "Texts.h"
 #include "logdata/Cp936.h"
-#include "logdata/LogScan.h"
 
 namespace ui {
 
@@ -54,23 +53,6 @@ void OnMenuCommand(const Controls& c, int id) {
 }
 
 void UseDefaultDirectory(const Controls& c) { SetDirText(c, text::kDefaultLogDirectory); }
-
-void RefreshLogList(const Controls& c) {
-  const Text directory = GetDirText(c);
-  if (directory.empty()) {
-    ShowInfoMessage(text::kNoDirectoryMessage, text::kFailCaption);
-    return;
-  }
-  logdata::ScanLogDirectory(directory, text::kLogFilePattern,
-                            [c](const Text& dir, const Text& name) {
-                              // Appending and making the first entry current go to the UI thread
-                              // together: one exchange per file found instead of two.
-                              RunOnUiThread(c.window, [&] {
-                                AppendComboEntry(c, dir + name);
-                                SetComboCurrent(c, 0);
-                              });
-                            });
-}
 
 void RequestParseSelectedLog(const Controls& c) {
   if (GetComboText(c).empty()) {

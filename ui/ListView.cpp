@@ -8,6 +8,7 @@
 #include "Commands.h"
 #include "Layout.h"
 #include "logdata/Cp936.h"
+#include "logdata/RowSearch.h"
 
 namespace ui {
 namespace {
@@ -22,6 +23,23 @@ void FillCellText(const logdata::LogRowStore& rows, NMLVDISPINFOW& info) {
   const size_t count = std::min(wide.size(), static_cast<size_t>(info.item.cchTextMax - 1));
   wide.copy(info.item.pszText, count);
   info.item.pszText[count] = L'\0';
+}
+
+// Typing in the table selects the next row whose first cell begins with what was typed, as in
+// any list; the list asks its owner, which holds the rows.
+// LVFI_SUBSTRING of newer headers: the same as a prefix search.
+constexpr UINT kFindSubstring = 0x0004;
+
+LRESULT FindRow(const logdata::LogRowStore& rows, const NMLVFINDITEMW& find) {
+  const LVFINDINFOW& info = find.lvfi;
+  if (!(info.flags & (LVFI_STRING | LVFI_PARTIAL | kFindSubstring)) || !info.psz) return -1;
+  const std::string text = logdata::Cp936FromWide(info.psz);
+  logdata::RowQuery query;
+  query.text = text;
+  query.prefix = (info.flags & (LVFI_PARTIAL | kFindSubstring)) != 0;
+  query.wrap = (info.flags & LVFI_WRAP) != 0;
+  return logdata::FindRowByFirstCell(rows, find.iStart < 0 ? 0 : static_cast<size_t>(find.iStart),
+                                     query);
 }
 
 }  // namespace
@@ -58,6 +76,8 @@ LRESULT OnListViewNotify(MainWindowState& state, NMHDR* header, bool eventsEnabl
     case LVN_GETDISPINFOW:
       FillCellText(state.rows, *reinterpret_cast<NMLVDISPINFOW*>(header));
       return 0;
+    case LVN_ODFINDITEMW:
+      return FindRow(state.rows, *reinterpret_cast<NMLVFINDITEMW*>(header));
     case NM_RCLICK: {
       const Controls controls = state.controls;  // the menu's loop may outlive the state
       if (eventsEnabled) PopUpMainMenu(controls);

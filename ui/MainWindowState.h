@@ -16,6 +16,7 @@ struct MainWindowState {
   HWND lastFocus = nullptr;    // the control that had the focus when the window was deactivated
   std::array<HFONT, 4> fonts{};  // by FontId; null where the default GUI font is used
   HFONT windowFont = nullptr;  // given with WM_SETFONT
+  int widestFileEntry = 0;     // in pixels, in the file list's font: its dropped list is as wide
   logdata::LogRowStore rows;
 };
 

@@ -358,6 +358,38 @@ TEST_F(AbuseTest, F5HeldForThreeSecondsAppendsEveryPathOncePerTask) {
   EXPECT_TRUE(boxes.Seen().empty());
 }
 
+// F5 held over a tree of thousands of logs: each tick starts one more refresh, and each refresh
+// finds paths for a second or so. However many run, the UI thread must keep up: the ticks go on
+// (about ten tasks a second) and Esc closes the window at once.
+TEST_F(AbuseTest, EscClosesAtOnceWhileManyRefreshesRun) {
+  ScratchDir dir;
+  for (int sub = 0; sub < 200; ++sub) {
+    for (int log = 0; log < 10; ++log) {
+      dir.Write(L"W3SVC" + std::to_wstring(sub) + L"\\u_ex" + std::to_wstring(log) + L".log");
+    }
+  }
+  SetDir(dir.Root());
+  MessageBoxWatcher boxes(c_.window);
+  const std::set<DWORD> before = ThreadIds();
+  {
+    HeldKey f5(VK_F5, 2000);
+    ASSERT_TRUE(PumpUntil([&] { return f5.Done(); }, 10000));
+  }
+  const size_t started = SendMessageW(c_.combo, CB_GETCOUNT, 0, 0) > 0 ? ThreadIds().size() : 0;
+  const auto start = Clock::now();
+  SendKeyPress(VK_ESCAPE);
+  EXPECT_TRUE(PumpUntil([&] { return !IsWindow(c_.window); }, 30000));
+  const auto ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  const size_t running = started > before.size() ? started - before.size() : 0;
+  Report("refresh_tasks_running_at_esc", std::to_string(running));
+  Report("ms_from_esc_to_closed", std::to_string(ms));
+  EXPECT_GE(running, 10u);
+  EXPECT_LT(ms, 1000);
+  // The tasks find no window any more and end with their walks.
+  PumpUntil([&] { return ThreadIds().size() <= before.size() + 1; }, 60000);
+}
+
 // Each tick starts a parse that replaces the running one. When all have ended the table holds
 // the file once, and the memory of the replaced parses has been given back.
 TEST_F(AbuseTest, F7HeldOverABigLogLeavesTheLastParseAndOneCopyOfTheFile) {

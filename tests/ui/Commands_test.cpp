@@ -285,6 +285,44 @@ TEST_F(CommandsTest, RefreshAppendsEveryLogPathAndMakesTheFirstCurrentEachTime) 
   }
 }
 
+// The file list keeps its size in the window, but its dropped list shows the widest path whole,
+// up to the width of the screen.
+TEST_F(CommandsTest, DroppedFileListIsAsWideAsTheWidestPath) {
+  const auto listOf = [&] {
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(c_.combo, &info);
+    return info.hwndList;
+  };
+  const auto textWidth = [](HWND list, const std::wstring& text) {
+    HDC dc = GetDC(list);
+    SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(list, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    ReleaseDC(list, dc);
+    return size.cx;
+  };
+  ScratchDir dir;
+  const std::wstring longest = dir.Write(L"W3SVC1\\u_ex250101.log");
+  dir.Write(L"a.log");
+  SetDir(dir.Root());
+  Click(ui::kRefreshButtonId);
+  ASSERT_EQ(ComboCount(c_.combo), 2u);
+  ui::AppendComboEntry(c_, "x.log");  // shorter entries change nothing
+
+  SendMessageW(c_.combo, CB_SHOWDROPDOWN, TRUE, 0);
+  PumpFor(100);
+  RECT list;
+  GetClientRect(listOf(), &list);
+  SendMessageW(c_.combo, CB_SHOWDROPDOWN, FALSE, 0);
+  ASSERT_GT(textWidth(listOf(), longest), 231);
+  EXPECT_GE(list.right - GetSystemMetrics(SM_CXVSCROLL), textWidth(listOf(), longest));
+  EXPECT_EQ(ClientRectOf(c_.combo).right - ClientRectOf(c_.combo).left, 231);
+
+  ui::AppendComboEntry(c_, std::string(1000, 'x'));
+  EXPECT_EQ(SendMessageW(c_.combo, CB_GETDROPPEDWIDTH, 0, 0), GetSystemMetrics(SM_CXSCREEN));
+}
+
 TEST_F(CommandsTest, OverlappingMenuRefreshesEachAppendEveryPath) {
   ScratchDir tree;
   std::vector<std::wstring> logs;
@@ -354,6 +392,32 @@ TEST_F(CommandsTest, ParseFillsTheTableWithTheFirstFourteenFieldsOfEachLine) {
     EXPECT_TRUE(boxes.Seen().empty());
   }
   EXPECT_EQ(ShownCell(c_.listView, 5, 0), L"tail");
+}
+
+// Typing in the focused table selects the next row whose first cell (the date) begins with the
+// typed text, searching on from the focused row and wrapping, as in any list.
+TEST_F(CommandsTest, TypingInTheTableSelectsTheNextRowOfThatDay) {
+  ScratchDir dir;
+  dir.Write(L"u_ex240302.log",
+            std::string_view("#Fields: date time\r\n2024-03-01 00:00:01\r\n2024-03-02 00:00:02\r\n"
+                             "2024-03-02 00:00:03\r\n2024-03-03 00:00:04\r\n"));
+  ASSERT_NO_FATAL_FAILURE(ChooseLogFile(dir));
+  Click(ui::kParseButtonId);
+  ASSERT_TRUE(PumpUntil([&] { return ShownRowCount(c_.listView) == 5; }));
+  SetForegroundWindow(c_.window);
+  SetFocus(c_.listView);
+  const auto selected = [&] {
+    return static_cast<int>(SendMessageW(c_.listView, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                         MAKELPARAM(LVNI_SELECTED, 0)));
+  };
+  TypeText(L"2024-03-02");
+  EXPECT_EQ(selected(), 2);
+  PumpFor(1200);  // a pause ends the typed text; the next one searches on from the selection
+  TypeText(L"2024-03-02");
+  EXPECT_EQ(selected(), 3);
+  PumpFor(1200);
+  TypeText(L"#F");  // wraps past the last row to the directive line
+  EXPECT_EQ(selected(), 0);
 }
 
 TEST_F(CommandsTest, ParseOfAVanishedFileEmptiesTheTableSilently) {

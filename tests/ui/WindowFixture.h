@@ -29,6 +29,8 @@ void SendKey(WORD key, bool up);
 void SendKeyPress(WORD key, bool shift = false, bool control = false, bool alt = false);
 // The same from the UI thread, which then processes its messages for a moment.
 void PressKey(WORD key, bool shift = false, bool control = false, bool alt = false);
+// Types `text` as characters through real input, then processes messages for a moment.
+void TypeText(const std::wstring& text);
 
 class MainWindowTest : public ::testing::Test {
  protected:
