@@ -2,9 +2,16 @@
 # tree's own, started before any test so that Wine's background processes do not hold on to a
 # test runner's output. Call wine_session_start DIR, and wine_session_stop when done.
 
+# With KESTRUNE_LOCALE=zh_CN the session runs as on a Chinese Windows (system code page 936), in
+# a prefix of its own: Wine takes the code page from the Unix locale, which is generated into the
+# build tree when the system lacks it.
 wine_session_start() {
   local build="$1"
   export WINEPREFIX="$build/wineprefix"
+  if [ "${KESTRUNE_LOCALE:-}" = zh_CN ]; then
+    export WINEPREFIX="$build/wineprefix-zh_CN"
+    wine_use_chinese_locale "$build/locale"
+  fi
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
   export WINEARCH=win64
@@ -34,6 +41,16 @@ wine_session_start() {
   fi
   wineserver -p 2>/dev/null || true  # already running for this prefix
   wine wineboot >>"$build/wineboot.log" 2>&1 || true
+}
+
+wine_use_chinese_locale() {
+  local dir="$1"
+  if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$'; then
+    [ -d "$dir/zh_CN.UTF-8" ] || { mkdir -p "$dir"; localedef -i zh_CN -f UTF-8 "$dir/zh_CN.UTF-8"; }
+    export LOCPATH="$dir"
+  fi
+  export LANG=zh_CN.UTF-8
+  unset LC_ALL
 }
 
 wine_configure_prefix() {

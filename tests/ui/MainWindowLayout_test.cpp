@@ -92,6 +92,14 @@ TEST_F(MainWindowTest, StartsCentredOnTheWholeScreenEvenPartlyOffIt) {
   EXPECT_EQ(list.bottom - list.top, 665);
 }
 
+// scripts/test runs the window tests again as on a Chinese Windows; that run must really have
+// the Chinese system code page, or it would test nothing new.
+TEST(SystemCodePage, IsTheOneTheRunAskedFor) {
+  const char* expected = std::getenv("KESTRUNE_EXPECT_ACP");
+  if (!expected) GTEST_SKIP() << "no code page asked for";
+  EXPECT_EQ(GetACP(), static_cast<UINT>(std::atoi(expected)));
+}
+
 TEST_F(MainWindowTest, WindowHasCaptionSizeFrameAndCentredPosition) {
   EXPECT_EQ(WindowTextOf(c_.window), L"Kestrune（IIS版）");
   RECT outer;
