@@ -58,9 +58,9 @@ TEST(Version, AboutTextVersionResourceAndManifestAgree) {
   EXPECT_EQ(version.productText, version.fileText);
 
   unsigned parts[4] = {};
-  ASSERT_EQ(swscanf(version.fileText.c_str(), L"%u.%u.%u.%u", &parts[0], &parts[1], &parts[2],
-                    &parts[3]),
-            4);
+  ASSERT_EQ(
+      swscanf(version.fileText.c_str(), L"%u.%u.%u.%u", &parts[0], &parts[1], &parts[2], &parts[3]),
+      4);
   for (const DWORD packed : {version.fixed.dwFileVersionMS, version.fixed.dwProductVersionMS}) {
     EXPECT_EQ(HIWORD(packed), parts[0]);
     EXPECT_EQ(LOWORD(packed), parts[1]);
