@@ -2,8 +2,10 @@
 """Writes a realistic IIS W3C log (default field set, CR LF line ends) of about SIZE MiB.
 
 usage: make-sample-log.py PATH SIZE_MIB [SEED]
+The one generator of big logs, for the demo, the end-to-end tests and the benchmarks.
 A directive block (#Software, #Version, #Date, #Fields) opens the file and repeats every
-20,000 lines, as IIS writes it when a log rolls over within one file.
+20,000 lines, as IIS writes it when a log rolls over within one file. The file ends on a whole
+line and is the same for the same size and seed.
 """
 import random
 import sys
@@ -21,7 +23,8 @@ AGENTS = [
 ]
 STEMS = ["/", "/index.aspx", "/news/list.aspx", "/news/detail.aspx", "/api/orders", "/login.aspx",
          "/static/site.css", "/static/app.js", "/images/logo.png", "/favicon.ico", "/search.aspx"]
-QUERIES = ["-", "-", "-", "id=1024", "page=2&size=20", "q=iis+log", "ReturnUrl=%2Fadmin"]
+QUERIES = ["-", "-", "-", "id=1024", "page=2&size=20", "q=iis+log", "ReturnUrl=%2Fadmin",
+           "q=%E6%97%A5%E5%BF%97&page=1"]
 METHODS = ["GET"] * 8 + ["POST", "HEAD"]
 STATUS = [("200", "0", "0")] * 12 + [("304", "0", "0"), ("404", "0", "2"), ("500", "0", "64"),
                                       ("401", "2", "5")]
@@ -38,7 +41,8 @@ def main():
     rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1124)
     target = int(size_mib * 1024 * 1024)
     clients = [f"{rng.randint(1, 223)}.{rng.randint(0, 255)}.{rng.randint(0, 255)}.{rng.randint(1, 254)}"
-               for _ in range(500)]
+               for _ in range(485)]
+    clients += [f"2001:db8:{rng.randint(0, 0xffff):x}::{rng.randint(1, 0xffff):x}" for _ in range(15)]
     # One block of varied lines, reused with a different date each time: fast and realistic.
     lines = []
     for i in range(20000):

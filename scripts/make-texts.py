@@ -24,7 +24,7 @@ texts = [
  ("kWindowFailedMessage", "主窗口创建失败！"),
  ("kInfoCaption", "提示："),
  ("kAboutCaption", "关于软件："),
- ("kAboutText", "Kestrune软件（IIS日志查看版）\r\n一个读取IIS访问日志（W3C格式）的小工具\r\n软件版本：v1.0.0.1124\r\n发布日期：2017年11月27日"),
+ ("kAboutText", "Kestrune软件（IIS日志查看版）\r\n一个读取IIS访问日志（W3C格式）的小工具\r\n软件版本：v{version}\r\n发布日期：2017年11月27日"),
  ("kFolderPrompt", "请选择日志目录"),
  ("kDefaultLogDirectory", "c:\\inetpub\\logs\\LogFiles\\"),
  ("kLogFilePattern", "*.log"),
@@ -32,6 +32,10 @@ texts = [
  ("kFontFace", "YaHei Consolas Hybrid"),
 ]
 def esc(s):
+    # "{version}" stands for the program's version, which the generated Version.h supplies.
+    if "{version}" in s:
+        before, after = s.split("{version}")
+        return esc(before) + " KESTRUNE_VERSION_TEXT " + esc(after)
     b = s.encode("gbk")
     out = ""; prev_hex = False
     for x in b:
@@ -48,10 +52,12 @@ print('''// Every text of the interface, as bytes of code page 936 (the comment 
 // They are converted explicitly at the Win32 call, so they show the same on every locale.
 #pragma once
 
+#include "Version.h"
+
 namespace ui::text {
 ''')
 for name, s in texts:
-    shown = s.replace("\r\n", "⏎")
+    shown = s.replace("\r\n", "⏎").replace("{version}", "<version>")
     if shown.endswith("\\"):
         shown += " (with the trailing backslash)"
     print(f"// {shown}")

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "TempTree.h"
 #include "logdata/LogTable.h"
@@ -23,8 +24,8 @@ using logdata::LoadLogTable;
 using logdata::LogRow;
 using logdata::LogTable;
 using logdata::Text;
+using testing_support::FixturePath;
 using testing_support::PathFromText;
-using testing_support::SamplePath;
 using testing_support::TempTree;
 
 struct Example {
@@ -114,7 +115,8 @@ TEST(LoadLogTable, FileOf2GiBOrMoreGivesNoRows) {
   }
 }
 
-// Lines of a file that contains no byte of 0x80 or above, NUL or 0x1A, cut at CR LF.
+// Lines of a text cut at CR LF. Right for texts in which no byte of 0x80 or above stands
+// directly before a CR LF.
 std::vector<std::string> CrLfLines(const std::string& bytes) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -136,24 +138,88 @@ std::string Join(const LogRow& row) {
   return line;
 }
 
-TEST(LoadLogTable, SampleLogGivesOneRowPerLine) {
-  const Text path = SamplePath("lnav_w3c_big_crlf.log");
+struct Cell {
+  size_t row, column;
+  std::string text;
+};
+
+// A log in a shape that real servers write, with the cells that show what is special in it.
+struct FixtureLog {
+  const char* file;
+  size_t rows;
+  bool lastLineCut;  // the final line stops in the middle of a field
+  std::vector<Cell> cells;
+};
+
+class FixtureLogs : public ::testing::TestWithParam<FixtureLog> {};
+
+// Each line before the first NUL is one row whose fields, joined by single spaces, give the line
+// back; each complete line under a #Fields directive has one field per field name; and the
+// callback form hands over the same rows.
+TEST_P(FixtureLogs, GiveOneRowPerLineAndOneFieldPerName) {
+  const FixtureLog& log = GetParam();
+  const Text path = FixturePath(log.file);
   const LogTable rows = LoadLogTable(path);
-  const std::vector<std::string> lines = CrLfLines(ReadAll(path));
-  ASSERT_EQ(lines.size(), 254u);
+  const std::string bytes = ReadAll(path);
+  const std::vector<std::string> lines = CrLfLines(bytes.substr(0, bytes.find('\0')));
+  ASSERT_EQ(lines.size(), log.rows);
   ASSERT_EQ(rows.size(), lines.size());
-  for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(Join(rows[i]), lines[i]) << "row " << i;
-  EXPECT_EQ(rows[3].size(), 18u);  // "#Fields:" and seventeen field names
-  EXPECT_EQ(rows[3][0], "#Fields:");
+  size_t names = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE("row " + std::to_string(i));
+    EXPECT_EQ(Join(rows[i]), lines[i]);
+    const std::string first = rows[i].empty() ? "" : rows[i].front();
+    if (first == "#Fields:") names = rows[i].size() - 1;
+    const bool complete = !(log.lastLineCut && i + 1 == rows.size());
+    if (first[0] != '#' && complete) {
+      EXPECT_EQ(rows[i].size(), names);
+    }
+  }
+  for (const Cell& cell : log.cells) {
+    ASSERT_LT(cell.row, rows.size());
+    ASSERT_LT(cell.column, rows[cell.row].size()) << "row " << cell.row;
+    EXPECT_EQ(rows[cell.row][cell.column], cell.text) << "row " << cell.row;
+  }
   EXPECT_EQ(LoadThroughCallback(path), rows);
 }
 
-TEST(LoadLogTable, SampleWithLineFeedsOnlyIsOneRow) {
-  const LogTable rows = LoadLogTable(SamplePath("lnav_w3c_0.log"));
-  ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].front(), "#Software:");
-  EXPECT_EQ(rows[0].back().back(), '\n');
-}
+INSTANTIATE_TEST_SUITE_P(
+    ServerShapes, FixtureLogs,
+    ::testing::Values(
+        // Default fields of IIS 7.5; the directives again after a restart; IPv6 and ::1.
+        FixtureLog{
+            "iis75_default.log",
+            15,
+            false,
+            {{5, 8, "2001:da8:8000:6010::2:7"}, {7, 2, "::1"}, {13, 7, "CONTOSO\\zhangwei"}}},
+        // IIS 8.5 puts the referrer before the status: the later fields move one place right.
+        FixtureLog{"iis85_default.log",
+                   9,
+                   false,
+                   {{6, 8, "240e:e0:8a3c:1f00:d9b1:6a27:c4e2:9d41"},
+                    {6, 10, "https://www.example.cn/search.aspx?q=%E6%97%A5%E5%BF%97"},
+                    {8, 11, "500"}}},
+        // Percent-encoded URIs stay encoded; a URI of raw GBK bytes keeps its bytes.
+        FixtureLog{"iis10_default.log",
+                   8,
+                   false,
+                   {{4, 5, "q=%E6%97%A5%E5%BF%97+%E5%88%86%E6%9E%90&page=1"},
+                    {6, 4, "/\xCF\xC2\xD4\xD8/\xCA\xB9\xD3\xC3\xCB\xB5\xC3\xF7.doc"},
+                    {7, 2, "fe80::5efe:ac10:50a%11"}}},
+        // Three field sets in one file: 15, 18 and 7 fields.
+        FixtureLog{"fields_changed.log",
+                   18,
+                   false,
+                   {{9, 18, "cs(Host)"}, {10, 17, "www.example.cn"}, {17, 2, "2001:db8:1:2::15"}}},
+        FixtureLog{"cut_mid_field.log", 6, true, {{5, 9, "Mozilla/5.0+(Windows+NT+10.0;+Wi"}}},
+        // A cut line and then NUL padding to 4 KiB: the rows end with the cut line.
+        FixtureLog{"crashed_writer.log", 7, true, {{6, 4, "/news/deta"}}},
+        // Line feeds alone do not end a row: the whole file is one, the last byte a line feed.
+        FixtureLog{"lf_only.log", 1, false, {{0, 0, "#Software:"}, {0, 35, "187\n"}}}),
+    [](const auto& info) {
+      std::string name = info.param.file;
+      return name.substr(0, name.find('.'));
+    });
 
 #ifdef _WIN32
 

@@ -56,8 +56,8 @@ logdata::Text TempTree::MakeDir(std::string_view relative) const {
   return TextFromPath(path);
 }
 
-logdata::Text SamplePath(std::string_view name) {
-  fs::path path = fs::path(KESTRUNE_SAMPLES_DIR) / "w3c" / fs::path(std::string(name));
+logdata::Text FixturePath(std::string_view name) {
+  fs::path path = fs::path(KESTRUNE_FIXTURES_DIR) / fs::path(std::string(name));
 #ifdef _WIN32
   // Under Wine the Unix root is drive Z:.
   return logdata::Cp936FromWide(L"Z:" + path.make_preferred().wstring());

@@ -29,7 +29,7 @@ class TempTree {
   std::filesystem::path root_;
 };
 
-// The path text of a file of the shared sample logs.
-logdata::Text SamplePath(std::string_view name);
+// The path text of one of the fixture logs in tests/fixtures.
+logdata::Text FixturePath(std::string_view name);
 
 }  // namespace testing_support
