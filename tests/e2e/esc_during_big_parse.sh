@@ -5,9 +5,10 @@
 set -euo pipefail
 exe="$1"
 work="$2"
+artifacts="$work"
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$work"
-: "${WINEPREFIX:?} ${DISPLAY:?}"
+source "$here/program.sh"
 
 big="$work/u_ex-1gib.log"
 if [ ! -f "$big" ] || [ "$(stat -c %s "$big")" -lt $((1023 << 20)) ]; then
@@ -20,28 +21,8 @@ rm -rf "$logs"
 mkdir -p "$logs"
 ln "$big" "$logs/u_ex171127.log" 2>/dev/null || cp "$big" "$logs/u_ex171127.log"
 
-pid=""
-fail() {
-  echo "FAIL: $*"
-  timeout 10 import -window root "$work/failure.png" 2>/dev/null || true
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  rm -rf "$logs"
-  exit 1
-}
-
-while xdotool search --onlyvisible --name 'Kestrune' >/dev/null 2>&1; do sleep 0.1; done
-wine "$exe" >/dev/null 2>&1 &
-pid=$!
-wid=""
-for _ in $(seq 1 300); do
-  wid=$(xdotool search --onlyvisible --name 'Kestrune' 2>/dev/null | tail -n 1) || true
-  [ -n "$wid" ] && xdotool getwindowname "$wid" >/dev/null 2>&1 && break
-  wid=""
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window"
-xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-sleep 0.5
+cleanup() { rm -rf "$logs"; }
+start_program
 
 # The threads of the program (Wine runs each Windows thread as a Linux thread of this process):
 # a parse task is one more while it runs.

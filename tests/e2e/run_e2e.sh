@@ -7,7 +7,6 @@ exe="$1"
 artifacts="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 mkdir -p "$artifacts"
-: "${WINEPREFIX:?} ${DISPLAY:?}"
 
 logs="$WINEPREFIX/drive_c/inetpub/logs/LogFiles"
 rm -rf "$logs"
@@ -16,38 +15,7 @@ mkdir -p "$logs/W3SVC1"
 printf '#Fields: date time s-ip\r\n2017-11-27 08:00:01 10.0.0.5 GET /index.aspx - 80 - 1.2.3.4 UA+x 200 0 0 15 extra\r\n' >"$logs/a.log"
 python3 "$here/../../scripts/make-sample-log.py" "$logs/W3SVC1/big.log" 100
 
-pid=""
-fail() {
-  echo "FAIL: $*"
-  timeout 10 import -window root "$artifacts/failure.png" 2>/dev/null || true
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  exit 1
-}
-
-# The visible window of the program, once it is there (a closed one may linger for a moment).
-find_window() {
-  local w
-  for _ in $(seq 1 300); do
-    w=$(xdotool search --onlyvisible --name 'Kestrune' 2>/dev/null | tail -n 1)
-    if [ -n "$w" ] && xdotool getwindowname "$w" >/dev/null 2>&1; then
-      echo "$w"
-      return 0
-    fi
-    sleep 0.1
-  done
-  return 1
-}
-
-start_program() {
-  while xdotool search --onlyvisible --name 'Kestrune' >/dev/null 2>&1; do sleep 0.1; done
-  wine "$exe" >/dev/null 2>&1 &
-  pid=$!
-  wid=$(find_window) || fail "no window"
-  xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
-  sleep 0.5
-}
-
-key() { echo "[${SECONDS}s] key $*"; xdotool key "$@"; sleep 0.3; }
+source "$here/program.sh"
 
 # 1. Default directory (Tab, Tab, Space), F5, F7, right click, copy.
 echo "[${SECONDS}s] starting"; start_program
