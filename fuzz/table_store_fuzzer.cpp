@@ -1,7 +1,7 @@
 // Takes the input as the bytes of a log file and fills the table's row store from it the way the
 // viewer does, then compares every cell with the rows LoadLogTable gives for the same file.
-// The store is filled twice: once through the real ReadLogFileInParts (one part, as the input is
-// far shorter than a part), and once from bytes that arrive a few at a time in a buffer whose
+// The store is filled twice: once through the real ReadLogFileInParts (in parts of a few bytes),
+// and once from bytes that arrive a few at a time in a buffer whose
 // unread bytes are stale, and which is longer than the file, as when the file shrank while read.
 #include <fcntl.h>
 #include <unistd.h>
@@ -21,7 +21,7 @@
 
 namespace {
 
-using logdata::LineEnd;
+using logdata::LineIndex;
 using logdata::LineSplitter;
 using logdata::LogBuffer;
 using logdata::LogRowStore;
@@ -75,25 +75,27 @@ class Checker {
   size_t checked_ = 0;
 };
 
-// As the parse task does it: lines are taken `linesPerStep` at a time and handed to the store
-// once at least `postEvery` have gathered, and whatever is left at the end.
+// As the parse task does it: lines are taken `linesPerStep` at a time into the index and
+// published to the store once at least `postEvery` new ones have gathered, and whatever is left
+// at the end. The store sees the index grow across its blocks (tiny here: a few lines each).
 class HandOver {
  public:
   HandOver(LogRowStore& store, Checker& checker, size_t linesPerStep, size_t postEvery)
       : store_(store), checker_(checker), linesPerStep_(linesPerStep), postEvery_(postEvery) {}
 
-  void Run(LineSplitter& splitter, bool flush) {
-    for (size_t got; (got = splitter.Next(batch_, linesPerStep_)) != 0;) {
+  void Run(LineSplitter& splitter, LineIndex& lines, bool flush) {
+    for (size_t got; (got = splitter.Next(lines, linesPerStep_)) != 0;) {
       if (got > linesPerStep_) abort();
-      if (batch_.size() >= postEvery_) Post();
+      if (lines.size() - told_ >= postEvery_) Post(lines);
     }
-    if (flush && !batch_.empty()) Post();
+    if (flush && lines.size() != told_) Post(lines);
   }
 
  private:
-  void Post() {
-    store_.AppendLines(batch_);
-    batch_.clear();
+  void Post(LineIndex& lines) {
+    told_ = lines.Publish();
+    store_.ShowLines(told_);
+    if (store_.RowCount() != told_) abort();
     checker_.CheckNewRows();
   }
 
@@ -101,35 +103,40 @@ class HandOver {
   Checker& checker_;
   const size_t linesPerStep_;
   const size_t postEvery_;
-  std::vector<LineEnd> batch_;
+  size_t told_ = 0;
 };
 
-void FillFromFile(const std::string& path, const LogTable& table, size_t linesPerStep, size_t postEvery) {
+void FillFromFile(const std::string& path, const LogTable& table, size_t partSize,
+                  unsigned blockBits, size_t linesPerStep, size_t postEvery) {
   LogRowStore store;
   store.Reset();
   Checker checker(store, table);
   HandOver handOver(store, checker, linesPerStep, postEvery);
+  std::shared_ptr<LineIndex> lines;
   std::unique_ptr<LineSplitter> splitter;
   size_t lastFilled = 0;
-  const auto text = logdata::ReadLogFileInParts(
-      path, [&](const std::shared_ptr<const LogBuffer>& buffer, size_t filled) {
+  const logdata::ReadResult read = logdata::ReadLogFileInParts(
+      path,
+      [&](const std::shared_ptr<const LogBuffer>& buffer, size_t filled) {
         if (filled <= lastFilled || filled > buffer->size()) abort();
         lastFilled = filled;
         if (!splitter) {
-          store.SetText(buffer);
+          lines = std::make_shared<LineIndex>(buffer->size(), blockBits);
+          store.SetSource(buffer, lines);
           splitter = std::make_unique<LineSplitter>(buffer->view());
         }
         splitter->SetAvailable(filled);
-        handOver.Run(*splitter, /*flush=*/false);
+        handOver.Run(*splitter, *lines, /*flush=*/false);
         return true;
-      });
-  if (!text || !splitter) {
+      },
+      partSize);
+  if (!read.buffer || !splitter) {
     if (!table.empty()) abort();  // only an empty file reads as nothing here
     store.Clear();
   } else {
-    if (text->size() != lastFilled) abort();
-    splitter->SetComplete(text->size());
-    handOver.Run(*splitter, /*flush=*/true);
+    if (read.size != lastFilled) abort();
+    splitter->SetComplete(read.size);
+    handOver.Run(*splitter, *lines, /*flush=*/true);
     if (!splitter->Done()) abort();
   }
   checker.CheckComplete();
@@ -138,7 +145,7 @@ void FillFromFile(const std::string& path, const LogTable& table, size_t linesPe
 // The bytes arrive `step` at a time in a buffer `stale` bytes longer than the file, which is cut
 // to the file's length once the read ends. Until a byte has arrived its place holds a stale one.
 void FillInSteps(std::string_view bytes, const LogTable& table, size_t step, size_t stale,
-                 size_t linesPerStep, size_t postEvery) {
+                 unsigned blockBits, size_t linesPerStep, size_t postEvery) {
   LogRowStore store;
   store.Reset();
   Checker checker(store, table);
@@ -151,18 +158,18 @@ void FillInSteps(std::string_view bytes, const LogTable& table, size_t step, siz
   std::unique_ptr<char[]> unread(new char[capacity]);
   for (size_t i = 0; i < capacity; ++i) unread[i] = kStale[i % (sizeof kStale - 1)];
   auto buffer = std::make_shared<LogBuffer>(std::move(unread), capacity);
-  store.SetText(buffer);
+  auto lines = std::make_shared<LineIndex>(capacity, blockBits);
+  store.SetSource(buffer, lines);
   LineSplitter splitter(buffer->view());
   for (size_t filled = 0; filled < bytes.size();) {
     const size_t part = step < bytes.size() - filled ? step : bytes.size() - filled;
     std::memcpy(buffer->writable() + filled, bytes.data() + filled, part);
     filled += part;
     splitter.SetAvailable(filled);
-    handOver.Run(splitter, /*flush=*/false);
+    handOver.Run(splitter, *lines, /*flush=*/false);
   }
-  buffer->Truncate(bytes.size());
-  splitter.SetComplete(buffer->size());
-  handOver.Run(splitter, /*flush=*/true);
+  splitter.SetComplete(bytes.size());
+  handOver.Run(splitter, *lines, /*flush=*/true);
   if (!splitter.Done()) abort();
   checker.CheckComplete();
 }
@@ -178,11 +185,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t stale = (last >> 4) % 9;
   const size_t linesPerStep = 1 + beforeLast % 5;
   const size_t postEvery = 1 + (beforeLast >> 3) % 7;
+  const unsigned blockBits = (beforeLast >> 6) % 4;  // blocks of 1 to 8 lines
 
   const std::string path = WriteTempFile(bytes);
   const LogTable table = logdata::LoadLogTable(path);
-  FillFromFile(path, table, linesPerStep, postEvery);
+  FillFromFile(path, table, step, blockBits, linesPerStep, postEvery);
   unlink(path.c_str());
-  FillInSteps(bytes, table, step, stale, linesPerStep, postEvery);
+  FillInSteps(bytes, table, step, stale, blockBits, linesPerStep, postEvery);
   return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <new>
 
 #include "Cp936.h"
 #include "LogText.h"
@@ -10,51 +9,72 @@
 namespace logdata {
 namespace {
 
-// Reads the open file whole into a new buffer, `partSize` bytes per ReadFile at most, telling
-// onPart (if any) after each part. Null on failure or when onPart says stop.
-std::shared_ptr<LogBuffer> ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart* onPart) {
-  LARGE_INTEGER length{};
-  if (!GetFileSizeEx(file, &length) || length.QuadPart <= 0 || length.QuadPart > INT_MAX) {
-    return nullptr;
-  }
-  const auto size = static_cast<size_t>(length.QuadPart);
-  std::unique_ptr<char[]> bytes(new (std::nothrow) char[size]);
-  if (!bytes) return nullptr;
-  auto buffer = std::make_shared<LogBuffer>(std::move(bytes), size);
-  size_t done = 0;
-  while (done < size) {
-    DWORD read = 0;
-    const auto want = static_cast<DWORD>(std::min(size - done, partSize));
-    if (!ReadFile(file, buffer->writable() + done, want, &read, nullptr)) return nullptr;
-    if (read == 0) break;  // cannot happen while writers are denied; keep what there is
-    done += read;
-    if (onPart && !(*onPart)(buffer, done)) return nullptr;
-  }
-  buffer->Truncate(done);
-  return buffer;
+void ReleasePages(char* bytes) { VirtualFree(bytes, 0, MEM_RELEASE); }
+
+// Commits [from, to) of the reserved buffer and writes one byte to each of its pages before the
+// read copies into them. The system has to find and clear a page at its first touch; doing that
+// here, ahead of the read, keeps that work out of the read itself, where it costs far more while
+// other threads of the process allocate memory at the same time. Commit grows with the read, so
+// the program never holds more memory than the bytes read so far.
+bool CommitAhead(char* base, size_t from, size_t to) {
+  if (!VirtualAlloc(base + from, to - from, MEM_COMMIT, PAGE_READWRITE)) return false;
+  SYSTEM_INFO system;
+  GetSystemInfo(&system);
+  for (size_t at = from; at < to; at += system.dwPageSize) static_cast<volatile char*>(base)[at] = 0;
+  return true;
 }
 
-std::shared_ptr<LogBuffer> ReadFileParts(const Text& path, size_t partSize, const OnReadPart* onPart) {
-  if (path.empty()) return nullptr;
+// Reads the open file whole into a new buffer, `partSize` bytes per ReadFile at most, telling
+// onPart (if any) after each part. A null buffer on failure or when onPart says stop.
+struct SharedRead {
+  std::shared_ptr<LogBuffer> buffer;
+  size_t size = 0;
+};
+
+SharedRead ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart* onPart) {
+  LARGE_INTEGER length{};
+  if (!GetFileSizeEx(file, &length) || length.QuadPart <= 0 || length.QuadPart > INT_MAX) {
+    return {};
+  }
+  const auto size = static_cast<size_t>(length.QuadPart);
+  auto* bytes = static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_READWRITE));
+  if (!bytes) return {};
+  auto buffer = std::make_shared<LogBuffer>(bytes, size, ReleasePages);
+  size_t done = 0;
+  while (done < size) {
+    const size_t want = std::min(size - done, partSize);
+    if (!CommitAhead(bytes, done, done + want)) return {};
+    DWORD read = 0;
+    if (!ReadFile(file, bytes + done, static_cast<DWORD>(want), &read, nullptr)) return {};
+    if (read == 0) break;  // cannot happen while writers are denied; keep what there is
+    done += read;
+    if (onPart && !(*onPart)(buffer, done)) return {};
+  }
+  return {std::move(buffer), done};
+}
+
+SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* onPart) {
+  if (path.empty()) return {};
   // Read access, other readers allowed, writers denied: a log that its writer still holds open
   // for writing fails to open here instead of being read half-written.
   const HANDLE file = CreateFileW(WideFromCp936(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return nullptr;
-  auto buffer = ReadOpenFile(file, partSize, onPart);
+  if (file == INVALID_HANDLE_VALUE) return {};
+  SharedRead read = ReadOpenFile(file, partSize, onPart);
   CloseHandle(file);
-  return buffer;
+  return read;
 }
 
 }  // namespace
 
 LogBuffer ReadLogFile(const Text& path) {
-  auto buffer = ReadFileParts(path, SIZE_MAX, nullptr);  // one read of the whole length
-  return buffer ? std::move(*buffer) : LogBuffer();
+  SharedRead read = ReadFileParts(path, SIZE_MAX, nullptr);  // one read of the whole length
+  return read.buffer ? std::move(*read.buffer).Shortened(read.size) : LogBuffer();
 }
 
-std::shared_ptr<const LogBuffer> ReadLogFileInParts(const Text& path, const OnReadPart& onPart) {
-  return ReadFileParts(path, kReadPartSize, &onPart);
+ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize) {
+  SharedRead read = ReadFileParts(path, partSize, &onPart);
+  return {std::move(read.buffer), read.size};
 }
 
 }  // namespace logdata

@@ -1,5 +1,6 @@
 #include "LogRowStore.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace logdata {
@@ -15,17 +16,24 @@ uint64_t LogRowStore::Reset() {
 
 void LogRowStore::Clear() {
   text_.reset();
-  std::vector<LineEnd>().swap(ends_);  // give the memory back, not just the size
+  lines_.reset();
+  rowCount_ = 0;
 }
 
-void LogRowStore::AppendLines(const std::vector<LineEnd>& ends) {
-  ends_.insert(ends_.end(), ends.begin(), ends.end());
+void LogRowStore::SetSource(std::shared_ptr<const LogBuffer> text,
+                            std::shared_ptr<const LineIndex> lines) {
+  text_ = std::move(text);
+  lines_ = std::move(lines);
+  rowCount_ = 0;
+}
+
+void LogRowStore::ShowLines(size_t count) {
+  if (text_ && lines_) rowCount_ = std::min(count, lines_->Published());
 }
 
 std::string_view LogRowStore::Cell(size_t row, size_t column) const {
-  if (!text_ || row >= ends_.size() || column >= kColumnCount) return {};
-  const size_t start = LineStart(ends_, row);
-  return FieldAt(text_->view().substr(start, ends_[row] - start), column);
+  if (row >= rowCount_ || column >= kColumnCount) return {};
+  return FieldAt(lines_->Line(text_->view(), row), column);
 }
 
 }  // namespace logdata

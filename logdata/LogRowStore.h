@@ -1,11 +1,11 @@
 // The rows behind the table: one loaded file's bytes and the ends of its lines, with fields cut
-// when a cell is asked for. Not thread-safe: the viewer owns and uses it on its UI thread only.
+// when a cell is asked for. The parse that fills it appends lines on its own thread; the store
+// shows only the lines it has been told of, and it is used on the viewer's UI thread only.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "LogText.h"
 
@@ -21,16 +21,19 @@ class LogRowStore {
   void Clear();
   uint64_t generation() const { return generation_; }
 
-  void SetText(std::shared_ptr<const LogBuffer> text) { text_ = std::move(text); }
-  void AppendLines(const std::vector<LineEnd>& ends);
+  // The current parse's text and the index its lines go to, shared with the parse.
+  void SetSource(std::shared_ptr<const LogBuffer> text, std::shared_ptr<const LineIndex> lines);
+  // The parse has published `count` lines: they become rows. Never more than it has published.
+  void ShowLines(size_t count);
 
-  size_t RowCount() const { return ends_.size(); }
+  size_t RowCount() const { return rowCount_; }
   // Field column+1 of the row; empty past the last field and for columns the table lacks.
   std::string_view Cell(size_t row, size_t column) const;
 
  private:
   std::shared_ptr<const LogBuffer> text_;
-  std::vector<LineEnd> ends_;
+  std::shared_ptr<const LineIndex> lines_;
+  size_t rowCount_ = 0;
   uint64_t generation_ = 0;
 };
 

@@ -37,7 +37,8 @@ inline size_t SkipPlain(const unsigned char* b, size_t i, size_t n) {
 
 }  // namespace
 
-size_t LineSplitter::Next(std::vector<LineEnd>& ends, size_t maxLines) {
+template <class Ends>
+size_t LineSplitter::Next(Ends& ends, size_t maxLines) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes_.data());
   const size_t n = bytes_.size();
   const bool partial = available_ < n;
@@ -83,6 +84,9 @@ size_t LineSplitter::Next(std::vector<LineEnd>& ends, size_t maxLines) {
   pos_ = i;
   return found;
 }
+
+template size_t LineSplitter::Next(std::vector<LineEnd>&, size_t);
+template size_t LineSplitter::Next(LineIndex&, size_t);
 
 std::vector<LineEnd> SplitLines(std::string_view bytes) {
   std::vector<LineEnd> ends;

@@ -15,24 +15,33 @@
 #include <emmintrin.h>
 #endif
 
+#include "LineIndex.h"
 #include "LogTable.h"
 
 namespace logdata {
 
 // The whole content of one file, read with one read. Empty when the file could not be read.
+// Its bytes go back with the release function it was made with; once made, it keeps its size.
 class LogBuffer {
  public:
+  using Release = void (*)(char*);
   LogBuffer() = default;
-  LogBuffer(std::unique_ptr<char[]> bytes, size_t size) : bytes_(std::move(bytes)), size_(size) {}
+  LogBuffer(char* bytes, size_t size, Release release) : bytes_(bytes, release), size_(size) {}
+  LogBuffer(std::unique_ptr<char[]> bytes, size_t size)
+      : LogBuffer(bytes.release(), size, [](char* b) { delete[] b; }) {}
 
   const char* data() const { return bytes_.get(); }
   size_t size() const { return size_; }
   std::string_view view() const { return {bytes_.get(), size_}; }
   char* writable() { return bytes_.get(); }
-  void Truncate(size_t size) { size_ = size < size_ ? size : size_; }
+  // The same bytes, of which only the first `size` count; for a buffer nobody else holds.
+  LogBuffer Shortened(size_t size) && {
+    if (size < size_) size_ = size;
+    return std::move(*this);
+  }
 
  private:
-  std::unique_ptr<char[]> bytes_;
+  std::unique_ptr<char, Release> bytes_{nullptr, [](char*) {}};
   size_t size_ = 0;
 };
 
@@ -40,17 +49,20 @@ class LogBuffer {
 // empty path, a missing or unreadable file, a sharing conflict, or a length outside 1 .. 2^31-1.
 LogBuffer ReadLogFile(const Text& path);
 
-// Reads the same way into one buffer of the file's length, in parts of a few MiB, so that a
-// viewer can show lines while the rest is read: after each part, onPart(buffer, filled) learns
-// how many leading bytes hold content. The buffer is shared so that bytes already shown stay
-// valid whatever happens next. onPart returning false stops the read. Null when the file could
-// not be read or the read was stopped; the file is released before returning either way.
-inline constexpr size_t kReadPartSize = size_t{16} << 20;
+// Reads the same way into one buffer of the file's length, in parts, so that a viewer can show
+// lines while the rest is read: after each part, onPart(buffer, filled) learns how many leading
+// bytes hold content. The buffer is shared so that bytes already shown stay valid whatever
+// happens next, and it is never changed once a part has been handed over. onPart returning false
+// stops the read. The result is the buffer and how many bytes were read, or a null buffer when
+// the file could not be read or the read was stopped; the file is released before returning.
+inline constexpr size_t kReadPartSize = size_t{1} << 20;
 using OnReadPart = std::function<bool(const std::shared_ptr<const LogBuffer>& buffer, size_t filled)>;
-std::shared_ptr<const LogBuffer> ReadLogFileInParts(const Text& path, const OnReadPart& onPart);
-
-// Line offsets are 32-bit: a readable file is shorter than 2 GiB.
-using LineEnd = uint32_t;
+struct ReadResult {
+  std::shared_ptr<const LogBuffer> buffer;
+  size_t size = 0;
+};
+ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart,
+                              size_t partSize = kReadPartSize);
 
 // Finds the lines of a text, resumable so that a caller can hand lines over in batches.
 // The text ends at the first NUL or 0x1A at a character start, or before a byte of 0x80 or above
@@ -69,9 +81,11 @@ class LineSplitter {
     available_ = bytes_.size();
   }
 
-  // Appends the end offsets of up to `maxLines` further lines to `ends`; returns how many.
-  // Returns 0 once every line has been found, or when the next one needs bytes not yet available.
-  size_t Next(std::vector<LineEnd>& ends, size_t maxLines);
+  // Appends the end offsets of up to `maxLines` further lines to `ends` (a std::vector<LineEnd>
+  // or a LineIndex); returns how many. Returns 0 once every line has been found, or when the
+  // next one needs bytes not yet available.
+  template <class Ends>
+  size_t Next(Ends& ends, size_t maxLines);
 
   bool Done() const { return done_; }
 

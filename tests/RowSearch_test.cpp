@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "StoreOf.h"
 #include "logdata/RowSearch.h"
 
 namespace {
@@ -35,15 +36,6 @@ TEST(RowSearch, CellMatchesLikeAListMatchesItsItems) {
   }
 }
 
-logdata::LogRowStore StoreOf(const std::string& bytes) {
-  std::unique_ptr<char[]> copy(new char[bytes.size()]);
-  std::memcpy(copy.get(), bytes.data(), bytes.size());
-  logdata::LogRowStore store;
-  store.Reset();
-  store.SetText(std::make_shared<const logdata::LogBuffer>(std::move(copy), bytes.size()));
-  store.AppendLines(logdata::SplitLines(bytes));
-  return store;
-}
 
 // The first cell only, searched from the start row on and, wrapping, from the top.
 TEST(RowSearch, FindsTheFirstMatchingRowFromTheStartRow) {

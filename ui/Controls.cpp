@@ -105,13 +105,14 @@ uint64_t BeginParse(const Controls& c) {
   return generation;
 }
 
-bool SetParseText(const Controls& c, uint64_t generation,
-                  std::shared_ptr<const logdata::LogBuffer> text) {
+bool SetParseSource(const Controls& c, uint64_t generation,
+                    std::shared_ptr<const logdata::LogBuffer> text,
+                    std::shared_ptr<const logdata::LineIndex> lines) {
   bool current = false;
   RunOnUiThread(c.window, [&] {
     logdata::LogRowStore& rows = StateOf(c.window).rows;
     current = rows.generation() == generation;
-    if (current) rows.SetText(std::move(text));
+    if (current) rows.SetSource(std::move(text), std::move(lines));
   });
   return current;
 }
@@ -125,14 +126,9 @@ void AbandonParse(const Controls& c, uint64_t generation) {
   });
 }
 
-bool PostParseLines(const Controls& c, uint64_t generation, std::vector<logdata::LineEnd> ends) {
-  auto* batch = new std::vector<logdata::LineEnd>(std::move(ends));
-  if (PostMessageW(c.window, kAppendLinesMessage, static_cast<WPARAM>(generation),
-                   reinterpret_cast<LPARAM>(batch))) {
-    return true;
-  }
-  delete batch;
-  return false;
+bool PostParseLines(const Controls& c, uint64_t generation, size_t count) {
+  return PostMessageW(c.window, kParseLinesMessage, static_cast<WPARAM>(generation),
+                      static_cast<LPARAM>(count)) != FALSE;
 }
 
 size_t RowCount(const Controls& c) {

@@ -28,11 +28,14 @@ void SetComboCurrent(const Controls& c, int index);
 // The table. A parse begins by emptying it; its text and lines then reach the table only while
 // no later parse has begun (the generation tells them apart).
 uint64_t BeginParse(const Controls& c);  // 0 when the window is gone
-bool SetParseText(const Controls& c, uint64_t generation,
-                  std::shared_ptr<const logdata::LogBuffer> text);
+// The parse's text and the index it appends its lines to; false when a later parse has begun.
+bool SetParseSource(const Controls& c, uint64_t generation,
+                    std::shared_ptr<const logdata::LogBuffer> text,
+                    std::shared_ptr<const logdata::LineIndex> lines);
 // A parse whose file could not be read after all: its rows go, the table is empty.
 void AbandonParse(const Controls& c, uint64_t generation);
-bool PostParseLines(const Controls& c, uint64_t generation, std::vector<logdata::LineEnd> ends);
+// Tells the table, without waiting, that the parse has published `count` lines.
+bool PostParseLines(const Controls& c, uint64_t generation, size_t count);
 
 size_t RowCount(const Controls& c);
 int SelectedRow(const Controls& c);  // -1 when no row is selected

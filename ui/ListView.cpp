@@ -88,10 +88,9 @@ LRESULT OnListViewNotify(MainWindowState& state, NMHDR* header, bool eventsEnabl
   }
 }
 
-void OnParseLines(MainWindowState& state, uint64_t generation, std::vector<logdata::LineEnd>* ends) {
-  const std::unique_ptr<std::vector<logdata::LineEnd>> batch(ends);
-  if (generation != state.rows.generation() || batch->empty()) return;
-  state.rows.AppendLines(*batch);
+void OnParseLines(MainWindowState& state, uint64_t generation, size_t count) {
+  if (generation != state.rows.generation() || count <= state.rows.RowCount()) return;
+  state.rows.ShowLines(count);
   SendMessageW(state.controls.listView, LVM_SETITEMCOUNT, state.rows.RowCount(),
                LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
 }

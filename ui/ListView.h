@@ -4,7 +4,6 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <vector>
 
 #include "MainWindowState.h"
 
@@ -16,7 +15,7 @@ HWND CreateLogListView(HWND parent, int id, const RECT& rect);
 // events are delivered.
 LRESULT OnListViewNotify(MainWindowState& state, NMHDR* header, bool eventsEnabled);
 
-// A batch of line ends from a parse task; dropped when a later parse has begun. Takes `ends`.
-void OnParseLines(MainWindowState& state, uint64_t generation, std::vector<logdata::LineEnd>* ends);
+// A parse task has published `count` lines; dropped when a later parse has begun.
+void OnParseLines(MainWindowState& state, uint64_t generation, size_t count);
 
 }  // namespace ui

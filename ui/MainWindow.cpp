@@ -209,9 +209,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case kRunOnUiThreadMessage:
       (*reinterpret_cast<const std::function<void()>*>(lParam))();
       return 0;
-    case kAppendLinesMessage:
-      OnParseLines(*state, static_cast<uint64_t>(wParam),
-                   reinterpret_cast<std::vector<logdata::LineEnd>*>(lParam));
+    case kParseLinesMessage:
+      OnParseLines(*state, static_cast<uint64_t>(wParam), static_cast<size_t>(lParam));
       return 0;
     case WM_DESTROY:
       OnDestroy(window);

@@ -30,8 +30,8 @@ Controls MainControls();
 enum : UINT {
   // lParam points to a std::function<void()> that runs on the UI thread (sent, never posted).
   kRunOnUiThreadMessage = WM_APP + 1,
-  // Posted by a parse task: wParam is its generation, lParam a heap std::vector<LineEnd>.
-  kAppendLinesMessage,
+  // Posted by a parse task: wParam is its generation, lParam how many lines it has published.
+  kParseLinesMessage,
 };
 
 }  // namespace ui

@@ -1,5 +1,7 @@
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <new>
 
 #include "Commands.h"
 
@@ -24,35 +26,55 @@ void NoteLatest(uint64_t generation) {
   }
 }
 
-// Takes the lines of one parse from the splitter to the table in batches.
+// Tells the table about the lines of one parse as they are found: the lines go straight into the
+// index that the table reads, and the table only learns their count.
 class LineHandOver {
  public:
   LineHandOver(const Controls& c, uint64_t generation) : c_(c), generation_(generation) {}
 
-  // Finds the lines the splitter can give now, posting a batch whenever one is due (or, with
-  // `flush`, at the end). False once a later parse has begun or the window is gone.
-  bool Run(logdata::LineSplitter& splitter, bool flush) {
-    while (splitter.Next(batch_, kLinesPerStep) != 0) {
-      if (Clock::now() >= due_ && !Post()) return false;
+  // Finds the lines the splitter can give now, telling the table whenever a batch is due (or,
+  // with `flush`, at the end). False once a later parse has begun or the window is gone.
+  bool Run(logdata::LineSplitter& splitter, logdata::LineIndex& lines, bool flush) {
+    while (splitter.Next(lines, kLinesPerStep) != 0) {
+      if (Clock::now() >= due_ && !Post(lines)) return false;
     }
-    return !flush || batch_.empty() || Post();
+    return !flush || lines.size() == told_ || Post(lines);
   }
 
  private:
-  bool Post() {
-    if (g_latestParse.load() != generation_ || !PostParseLines(c_, generation_, std::move(batch_))) {
+  bool Post(logdata::LineIndex& lines) {
+    told_ = lines.Publish();
+    if (g_latestParse.load() != generation_ || !PostParseLines(c_, generation_, told_))
       return false;
-    }
-    batch_.clear();
     due_ = Clock::now() + kBatchInterval;
     return true;
   }
 
   const Controls c_;
   const uint64_t generation_;
-  std::vector<logdata::LineEnd> batch_;
+  size_t told_ = 0;
   Clock::time_point due_ = Clock::now();  // the first rows go out at once
 };
+
+bool ParseInto(const Controls& c, uint64_t generation, const Text& path) {
+  std::shared_ptr<logdata::LineIndex> lines;
+  std::unique_ptr<logdata::LineSplitter> splitter;
+  LineHandOver handOver(c, generation);
+  const logdata::ReadResult read = logdata::ReadLogFileInParts(
+      path, [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
+        if (!lines) {
+          lines = std::make_shared<logdata::LineIndex>(buffer->size());
+          if (!SetParseSource(c, generation, buffer, lines)) return false;
+          splitter = std::make_unique<logdata::LineSplitter>(buffer->view());
+        }
+        splitter->SetAvailable(filled);
+        return handOver.Run(*splitter, *lines, /*flush=*/false);
+      });
+  if (!read.buffer || !lines) return false;
+  splitter->SetComplete(read.size);
+  handOver.Run(*splitter, *lines, /*flush=*/true);
+  return true;
+}
 
 }  // namespace
 
@@ -61,24 +83,13 @@ void ParseSelectedLog(const Controls& c) {
   if (generation == 0) return;
   NoteLatest(generation);
   const Text path = GetComboText(c);
-
-  std::unique_ptr<logdata::LineSplitter> splitter;
-  LineHandOver handOver(c, generation);
-  const auto text = logdata::ReadLogFileInParts(
-      path, [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
-        if (!splitter) {
-          if (!SetParseText(c, generation, buffer)) return false;
-          splitter = std::make_unique<logdata::LineSplitter>(buffer->view());
-        }
-        splitter->SetAvailable(filled);
-        return handOver.Run(*splitter, /*flush=*/false);
-      });
-  if (!text || !splitter) {
-    AbandonParse(c, generation);  // rows of a file that failed half-way are not kept
-    return;
+  bool parsed = false;
+  try {
+    parsed = ParseInto(c, generation, path);
+  } catch (const std::bad_alloc&) {
+    // No memory for the line index: like a file that cannot be read.
   }
-  splitter->SetComplete(text->size());
-  handOver.Run(*splitter, /*flush=*/true);
+  if (!parsed) AbandonParse(c, generation);  // rows of a file that failed half-way are not kept
 }
 
 }  // namespace ui
