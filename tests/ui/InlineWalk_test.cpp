@@ -24,7 +24,7 @@ class BigTree : public ScratchDir {
       for (int j = 0; j < kEach; ++j) CreateDirectoryW((top + L"\\e" + std::to_wstring(j)).c_str(), nullptr);
     }
   }
-  static constexpr int kTop = 60, kEach = 50;
+  static constexpr int kTop = 120, kEach = 50;
 };
 
 // A key pressed by the user while the UI thread is busy, then a moment for it to take effect.
