@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,13 +28,30 @@ double Min(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
 
+// As the viewer reads a log: in parts of state.range(0) KiB, the lines of each part found right
+// after it has been read, into the line index that the table reads.
 void ReadAndIndexLines(benchmark::State& state) {
+  const size_t partSize = static_cast<size_t>(state.range(0)) << 10;
   size_t lines = 0;
   for (auto _ : state) {
-    const logdata::LogBuffer buffer = logdata::ReadLogFile(g_path);
-    const std::vector<logdata::LineEnd> ends = logdata::SplitLines(buffer.view());
-    benchmark::DoNotOptimize(ends.data());
-    lines = ends.size();
+    std::unique_ptr<logdata::LineIndex> index;
+    std::unique_ptr<logdata::LineSplitter> splitter;
+    const logdata::ReadResult read = logdata::ReadLogFileInParts(
+        g_path,
+        [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
+          if (!index) {
+            index = std::make_unique<logdata::LineIndex>(buffer->size());
+            splitter = std::make_unique<logdata::LineSplitter>(buffer->view());
+          }
+          splitter->SetAvailable(filled);
+          splitter->Next(*index, SIZE_MAX);
+          return true;
+        },
+        partSize);
+    if (!read.buffer) break;
+    splitter->SetComplete(read.size);
+    splitter->Next(*index, SIZE_MAX);
+    lines = index->Publish();
   }
   if (lines == 0) state.SkipWithError("no lines read");
   state.SetLabel(std::to_string(lines) + " lines");
@@ -52,8 +70,9 @@ void ReadOnly(benchmark::State& state) {
 void IndexLinesInMemory(benchmark::State& state) {
   const logdata::LogBuffer buffer = logdata::ReadLogFile(g_path);
   for (auto _ : state) {
-    const std::vector<logdata::LineEnd> ends = logdata::SplitLines(buffer.view());
-    benchmark::DoNotOptimize(ends.data());
+    logdata::LineIndex index(buffer.size());
+    logdata::LineSplitter(buffer.view()).Next(index, SIZE_MAX);
+    benchmark::DoNotOptimize(index.Publish());
   }
   state.SetBytesProcessed(state.iterations() * g_fileSize);
 }
@@ -100,7 +119,7 @@ void Configure(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(WcLines)->Apply(Configure);
-BENCHMARK(ReadAndIndexLines)->Apply(Configure);
+BENCHMARK(ReadAndIndexLines)->Arg(256)->Arg(1024)->Arg(4096)->Arg(16384)->Apply(Configure);
 BENCHMARK(LoadTable)->Apply(Configure);
 BENCHMARK(ReadOnly)->Apply(Configure);
 BENCHMARK(IndexLinesInMemory)->Apply(Configure);

@@ -2,11 +2,16 @@
 """Writes a realistic IIS W3C log (default field set, CR LF line ends) of about SIZE MiB.
 
 usage: make-sample-log.py PATH SIZE_MIB [SEED]
+       make-sample-log.py --bytes N PATH [SEED]
 The one generator of big logs, for the demo, the end-to-end tests and the benchmarks.
 A directive block (#Software, #Version, #Date, #Fields) opens the file and repeats every
 20,000 lines, as IIS writes it when a log rolls over within one file. The file ends on a whole
 line and is the same for the same size and seed.
+With --bytes the file is exactly N bytes long (the benchmarks' sizes, up to the largest log the
+program opens): the same lines as for about N bytes, with the query of the last request line
+lengthened to fill the rest, still ending in CR LF.
 """
+import os
 import random
 import sys
 
@@ -36,10 +41,51 @@ def header(day):
             f"#Date: 2017-11-{day:02d} 00:00:00\r\n#Fields: {FIELDS}\r\n")
 
 
+QUERY_FIELD = 5  # cs-uri-query, the field a real request line can have at any length
+
+
+def padded_query(query, more):
+    """`query` made `more` bytes longer, as one more parameter when there is room for one."""
+    base = ("" if query == "-" else query + "&") + "pad="
+    want = len(query) + more
+    return base + "x" * (want - len(base)) if len(base) <= want else query + "x" * more
+
+
+def fill_to_exact_length(path, target):
+    """Makes the file at `path`, which holds at most `target` bytes, exactly `target` bytes long:
+    an unfinished last line is cut off and the last request line lengthened by what is missing."""
+    size = os.path.getsize(path)
+    with open(path, "r+b") as f:
+        start = max(0, size - 65536)  # the last request line is in the last directive block
+        f.seek(start)
+        tail = f.read()
+        tail = tail[:tail.rfind(b"\r\n") + 2 if b"\r\n" in tail else 0]
+        end = len(tail)  # walk back from the end to the last line that is not a directive
+        while True:
+            newline = tail.rfind(b"\r\n", 0, max(end - 2, 0))
+            if end == 0 or (newline < 0 and start > 0):
+                sys.exit(f"{path}: {target} bytes leave no room for a request line")
+            begin = newline + 2 if newline >= 0 else 0
+            if not tail.startswith(b"#", begin):
+                break
+            end = begin
+        fields = tail[begin:end - 2].decode("ascii").split(" ")
+        fields[QUERY_FIELD] = padded_query(fields[QUERY_FIELD], target - start - len(tail))
+        f.seek(start + begin)
+        f.write((" ".join(fields) + "\r\n").encode("ascii") + tail[end:])
+        f.truncate()
+    if os.path.getsize(path) != target:
+        sys.exit(f"{path}: {os.path.getsize(path)} bytes instead of {target}")
+
+
 def main():
-    path, size_mib = sys.argv[1], float(sys.argv[2])
-    rng = random.Random(int(sys.argv[3]) if len(sys.argv) > 3 else 1124)
-    target = int(size_mib * 1024 * 1024)
+    args = sys.argv[1:]
+    exact = args[:1] == ["--bytes"]
+    if exact:
+        target, path, args = int(args[1]), args[2], args[3:]
+    else:
+        path, target, args = args[0], int(float(args[1]) * 1024 * 1024), args[2:]
+    rng = random.Random(int(args[0]) if args else 1124)
     clients = [f"{rng.randint(1, 223)}.{rng.randint(0, 255)}.{rng.randint(0, 255)}.{rng.randint(1, 254)}"
                for _ in range(485)]
     clients += [f"2001:db8:{rng.randint(0, 0xffff):x}::{rng.randint(1, 0xffff):x}" for _ in range(15)]
@@ -67,6 +113,8 @@ def main():
             if last:
                 break
             day += 1
+    if exact:
+        fill_to_exact_length(path, target)
 
 
 if __name__ == "__main__":

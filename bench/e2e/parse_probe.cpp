@@ -2,12 +2,19 @@
 //
 //   parse_probe program KESTRUNE_EXE DIRECTORY ROWS
 //     Starts the program, puts DIRECTORY (which holds one log of ROWS lines) into its directory
-//     box, refreshes, parses, and probes the list with SendMessageTimeout every 2 ms until it holds
-//     ROWS rows. Prints the time from the parse command to the last row, the longest time the UI
-//     thread took to answer a probe, and the program's memory.
+//     box, refreshes, parses, and probes the list with SendMessageTimeout every 10 ms until it
+//     holds ROWS rows, then for half a second more. Prints one line of key=value figures: the
+//     time from the parse command to the first and to the last row, the UI thread's answer times
+//     (p50, p99 and max over every probe of the load, and the same for an idle program before
+//     it), and the program's private bytes before the parse, once the table is shown, and at
+//     the peak. Wine reports the current private bytes as the peak, so the peak is also taken
+//     from a reading at every probe; a peak shorter than a probe interval can go unseen.
 //   parse_probe naive LOG SECONDS
 //     One cross-thread message per row and per cell into a normal report list view, as a plain
 //     design would do it; runs for at most SECONDS and prints the rows per second it reached.
+//
+// The probe reads nothing of the program's own code: it keeps building and measuring while the
+// program's core changes.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -15,12 +22,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <thread>
-
-#include "logdata/Cp936.h"
-#include "logdata/LogTable.h"
+#include <vector>
 
 namespace {
 
@@ -30,24 +36,75 @@ double MsSince(Clock::time_point t) {
 }
 
 // Control and command identifiers of the program's main window.
+constexpr wchar_t kMainWindowClass[] = L"KestruneMainWindow";
 constexpr int kListViewId = 1002, kComboId = 1005, kDirEditId = 1008;
 constexpr int kRefreshItemId = 2003, kParseItemId = 2004;
 // Often enough to see a stall of the UI thread, rarely enough not to cause one.
 constexpr int kProbeIntervalMs = 10;
+// Probes after the last row: the UI thread must stay responsive once the table is full, too.
+constexpr int kTailProbes = 50;
+// A 2 GiB log takes a few seconds; this only ends a run that will never finish.
+constexpr double kGiveUpMs = 120000;
+constexpr UINT kProbeTimeoutMs = 10000;
 
-LRESULT Probe(HWND window, UINT message, double& worstMs) {
+// Sends `message` and adds how long the UI thread took to answer it to `answerMs`. A probe that
+// times out counts with the time it waited.
+LRESULT Probe(HWND window, UINT message, std::vector<double>& answerMs) {
   DWORD_PTR result = 0;
   const auto start = Clock::now();
-  SendMessageTimeoutW(window, message, 0, 0, SMTO_NORMAL, 10000, &result);
-  worstMs = std::max(worstMs, MsSince(start));
+  SendMessageTimeoutW(window, message, 0, 0, SMTO_NORMAL, kProbeTimeoutMs, &result);
+  answerMs.push_back(MsSince(start));
   return static_cast<LRESULT>(result);
 }
 
-// The program's private memory now and at its peak (commit charge), in MiB.
-std::pair<double, double> PrivateMiB(HANDLE process) {
+// Nearest-rank percentile of `values` (sorted here); 0 when there are none.
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * values.size()));
+  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+// The program's private bytes (commit charge) now and at its peak.
+std::pair<unsigned long long, unsigned long long> PrivateBytes(HANDLE process) {
   PROCESS_MEMORY_COUNTERS counters{};
   GetProcessMemoryInfo(process, &counters, sizeof counters);
-  return {counters.PagefileUsage / 1048576.0, counters.PeakPagefileUsage / 1048576.0};
+  return {counters.PagefileUsage, counters.PeakPagefileUsage};
+}
+
+// The visible main window of the process `processId`. Matching the process keeps a window of an
+// earlier run that is still closing from being taken for this one.
+HWND FindMainWindow(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (owner != s.processId || wcscmp(name, kMainWindowClass) != 0 || !IsWindowVisible(window)) {
+          return TRUE;
+        }
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+void CloseProgram(const PROCESS_INFORMATION& process, HWND window) {
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+    std::printf("the program did not close within 30 s; ended it\n");
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 10000);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
 }
 
 int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows) {
@@ -57,54 +114,120 @@ int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows) {
   std::wstring command = L"\"" + std::wstring(exe) + L"\"";
   if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
                       &process)) {
-    std::printf("cannot start the program\n");
+    std::printf("error=cannot_start_the_program\n");
     return 1;
   }
   HWND window = nullptr;
-  for (int i = 0; i < 3000 && !(window && IsWindowVisible(window)); ++i, Sleep(10)) {
-    window = FindWindowW(L"KestruneMainWindow", nullptr);  // shown once its controls exist
+  for (int i = 0; i < 3000 && !window; ++i, Sleep(10)) {
+    window = FindMainWindow(process.dwProcessId);  // shown once its controls exist
   }
-  if (!window) return 1;
+  if (!window) {
+    std::printf("error=no_main_window\n");
+    CloseProgram(process, nullptr);
+    return 1;
+  }
   HWND list = GetDlgItem(window, kListViewId), combo = GetDlgItem(window, kComboId);
   SendMessageW(GetDlgItem(window, kDirEditId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(directory));
   PostMessageW(window, WM_COMMAND, kRefreshItemId, 0);
   for (int i = 0; i < 1000 && SendMessageW(combo, CB_GETCOUNT, 0, 0) < 1; ++i) Sleep(10);
+  if (SendMessageW(combo, CB_GETCOUNT, 0, 0) < 1) {
+    std::printf("error=no_log_found\n");
+    CloseProgram(process, window);
+    return 1;
+  }
   Sleep(300);
-  const double baseline = PrivateMiB(process.hProcess).first;
+  const unsigned long long before = PrivateBytes(process.hProcess).first;
   // How long an idle program takes to answer a probe: the floor of what the probe can see.
-  double idleWorstMs = 0;
-  for (int i = 0; i < 100; ++i, Sleep(kProbeIntervalMs)) Probe(list, LVM_GETITEMCOUNT, idleWorstMs);
+  std::vector<double> idleMs;
+  for (int i = 0; i < 100; ++i, Sleep(kProbeIntervalMs)) Probe(list, LVM_GETITEMCOUNT, idleMs);
 
+  std::vector<double> answerMs;
+  answerMs.reserve(16384);
+  unsigned long long sampledPeak = before;
   const auto start = Clock::now();
   PostMessageW(window, WM_COMMAND, kParseItemId, 0);
-  double worstMs = 0;
   double firstRowMs = -1;
+  LRESULT count = 0;
+  bool complete = false;
   for (;;) {
-    const LRESULT count = Probe(list, LVM_GETITEMCOUNT, worstMs);
+    count = Probe(list, LVM_GETITEMCOUNT, answerMs);
+    sampledPeak = std::max(sampledPeak, PrivateBytes(process.hProcess).first);
     if (count > 0 && firstRowMs < 0) firstRowMs = MsSince(start);
-    if (count >= rows) break;
-    if (MsSince(start) > 120000) {
-      std::printf("gave up after 120 s with %ld rows\n", static_cast<long>(count));
+    if (count >= rows) {
+      complete = true;
       break;
     }
+    if (MsSince(start) > kGiveUpMs) break;
     Sleep(kProbeIntervalMs);
   }
   const double lastRowMs = MsSince(start);
-  // Keep probing a little: the UI thread must stay responsive once the table is full, too.
-  for (int i = 0; i < 50; ++i, Sleep(2)) Probe(list, LVM_GETITEMCOUNT, worstMs);
-  const auto [shown, peak] = PrivateMiB(process.hProcess);
+  const size_t loadProbes = answerMs.size();
+  for (int i = 0; i < kTailProbes; ++i) {
+    Sleep(kProbeIntervalMs);
+    Probe(list, LVM_GETITEMCOUNT, answerMs);
+    sampledPeak = std::max(sampledPeak, PrivateBytes(process.hProcess).first);
+  }
+  const auto [shown, reportedPeak] = PrivateBytes(process.hProcess);
+  const unsigned long long peak = std::max({sampledPeak, reportedPeak, shown});
   std::printf(
-      "rows=%ld first_row_ms=%.1f last_row_ms=%.1f max_ui_wait_ms=%.1f idle_max_ui_wait_ms=%.1f "
-      "private_before_mib=%.1f private_shown_mib=%.1f peak_private_mib=%.1f\n",
-      rows, firstRowMs, lastRowMs, worstMs, idleWorstMs, baseline, shown, peak);
-  PostMessageW(window, WM_CLOSE, 0, 0);
-  WaitForSingleObject(process.hProcess, 10000);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return 0;
+      "rows=%ld shown_rows=%ld complete=%d first_row_ms=%.1f last_row_ms=%.1f "
+      "ui_p50_ms=%.2f ui_p99_ms=%.2f ui_max_ms=%.2f probes=%zu load_probes=%zu "
+      "idle_p50_ms=%.2f idle_p99_ms=%.2f idle_max_ms=%.2f "
+      "private_before=%llu private_shown=%llu private_peak=%llu private_peak_reported=%llu\n",
+      rows, static_cast<long>(count), complete ? 1 : 0, firstRowMs, lastRowMs,
+      Percentile(answerMs, 50), Percentile(answerMs, 99), Percentile(answerMs, 100),
+      answerMs.size(), loadProbes, Percentile(idleMs, 50), Percentile(idleMs, 99),
+      Percentile(idleMs, 100), before, shown, peak, reportedPeak);
+  CloseProgram(process, window);
+  return complete ? 0 : 1;
 }
 
-int RunNaive(const std::string& path, int seconds) {
+// The whole file, or an empty string when it cannot be read.
+std::string ReadFileBytes(const wchar_t* path) {
+  std::string bytes;
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return bytes;
+  DWORD high = 0;
+  const DWORD size = GetFileSize(file, &high);
+  if (size != INVALID_FILE_SIZE && high == 0 && size > 0 && size < 0x80000000u) {
+    bytes.resize(size);
+    DWORD read = 0;
+    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+        read != bytes.size()) {
+      bytes.clear();
+    }
+  }
+  CloseHandle(file);
+  return bytes;
+}
+
+// The fields of one line, cut at single spaces; a byte of 0x80 or above (a code page 936 lead
+// byte) takes the next byte with it, so a trail byte is never taken for a separator.
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  size_t begin = 0;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (static_cast<unsigned char>(line[i]) >= 0x80) {
+      ++i;
+    } else if (line[i] == ' ') {
+      fields.push_back(line.substr(begin, i - begin));
+      begin = i + 1;
+    }
+  }
+  fields.push_back(line.substr(std::min(begin, line.size())));
+  return fields;
+}
+
+std::wstring WideFrom936(std::string_view text) {
+  std::wstring wide(text.size(), L'\0');
+  const int n = MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                                    static_cast<int>(wide.size()));
+  wide.resize(n > 0 ? n : 0);
+  return wide;
+}
+
+int RunNaive(const wchar_t* path, int seconds) {
   InitCommonControls();
   HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE | LVS_REPORT,
                               0, 0, 1300, 700, nullptr, nullptr, nullptr, nullptr);
@@ -117,23 +240,29 @@ int RunNaive(const std::string& path, int seconds) {
   std::atomic<bool> stop{false}, done{false};
   std::atomic<long> rows{0};
   const auto start = Clock::now();
+  // The file is read whole and then handed over row by row, each cell in a message of its own.
   std::thread task([&] {
-    logdata::LoadLogTable(path, [&](logdata::LogRow row) {
-      if (stop) return;
+    const std::string text = ReadFileBytes(path);
+    const std::string_view all(text);
+    for (size_t begin = 0; begin < all.size() && !stop;) {
+      size_t end = all.find("\r\n", begin);
+      if (end == std::string_view::npos) end = all.size();
+      const auto fields = SplitFields(all.substr(begin, end - begin));
+      begin = end + 2;
       LVITEMW item{};
       item.mask = LVIF_TEXT;
       item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
       item.pszText = const_cast<wchar_t*>(L"");
       const int index = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-      for (size_t j = 0; j < row.size(); ++j) {
-        std::wstring text = logdata::WideFromCp936(row[j]);
+      for (size_t j = 0; j < fields.size(); ++j) {
+        std::wstring cellText = WideFrom936(fields[j]);
         LVITEMW cell{};
         cell.iSubItem = static_cast<int>(j);
-        cell.pszText = text.data();
+        cell.pszText = cellText.data();
         SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&cell));
       }
       ++rows;
-    });
+    }
     done = true;
   });
   const double loadStart = MsSince(start);
@@ -157,7 +286,7 @@ int wmain(int argc, wchar_t** argv) {
     return RunProgram(argv[2], argv[3], _wtol(argv[4]));
   }
   if (argc == 4 && std::wstring(argv[1]) == L"naive") {
-    return RunNaive(logdata::Cp936FromWide(argv[2]), _wtoi(argv[3]));
+    return RunNaive(argv[2], _wtoi(argv[3]));
   }
   std::printf("usage: parse_probe program EXE DIRECTORY ROWS | naive LOG SECONDS\n");
   return 2;
