@@ -122,7 +122,7 @@ void FillFromFile(const std::string& path, const LogTable& table, size_t partSiz
         lastFilled = filled;
         if (!splitter) {
           lines = std::make_shared<LineIndex>(buffer->size(), blockBits);
-          store.SetSource(buffer, lines);
+          store.SetSource({buffer, lines});
           splitter = std::make_unique<LineSplitter>(buffer->view());
         }
         splitter->SetAvailable(filled);
@@ -132,7 +132,7 @@ void FillFromFile(const std::string& path, const LogTable& table, size_t partSiz
       partSize);
   if (!read.buffer || !splitter) {
     if (!table.empty()) abort();  // only an empty file reads as nothing here
-    store.Clear();
+    (void)store.Clear();
   } else {
     if (read.size != lastFilled) abort();
     splitter->SetComplete(read.size);
@@ -159,7 +159,7 @@ void FillInSteps(std::string_view bytes, const LogTable& table, size_t step, siz
   for (size_t i = 0; i < capacity; ++i) unread[i] = kStale[i % (sizeof kStale - 1)];
   auto buffer = std::make_shared<LogBuffer>(std::move(unread), capacity);
   auto lines = std::make_shared<LineIndex>(capacity, blockBits);
-  store.SetSource(buffer, lines);
+  store.SetSource({buffer, lines});
   LineSplitter splitter(buffer->view());
   for (size_t filled = 0; filled < bytes.size();) {
     const size_t part = step < bytes.size() - filled ? step : bytes.size() - filled;

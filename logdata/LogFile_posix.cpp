@@ -88,7 +88,9 @@ LogBuffer ReadLogFile(const Text& path) {
   return read.buffer ? std::move(*read.buffer).Shortened(read.size) : LogBuffer();
 }
 
-ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize) {
+ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize,
+                              std::shared_ptr<const LogBuffer> spare) {
+  spare.reset();  // only the Windows build, which commits its buffers part by part, reuses one
   SharedRead read = ReadFileParts(path, partSize, &onPart);
   return {std::move(read.buffer), read.size};
 }

@@ -9,6 +9,9 @@
 namespace logdata {
 namespace {
 
+constexpr size_t kPageSize = 4096;
+size_t PagesOf(size_t bytes) { return (bytes + kPageSize - 1) / kPageSize * kPageSize; }
+
 void ReleasePages(char* bytes) { VirtualFree(bytes, 0, MEM_RELEASE); }
 
 // Commits [from, to) of the reserved buffer and writes one byte to each of its pages before the
@@ -18,10 +21,24 @@ void ReleasePages(char* bytes) { VirtualFree(bytes, 0, MEM_RELEASE); }
 // the program never holds more memory than the bytes read so far.
 bool CommitAhead(char* base, size_t from, size_t to) {
   if (!VirtualAlloc(base + from, to - from, MEM_COMMIT, PAGE_READWRITE)) return false;
-  SYSTEM_INFO system;
-  GetSystemInfo(&system);
-  for (size_t at = from; at < to; at += system.dwPageSize) static_cast<volatile char*>(base)[at] = 0;
+  for (size_t at = from; at < to; at += kPageSize) static_cast<volatile char*>(base)[at] = 0;
   return true;
+}
+
+// The memory of `spare` for a buffer of `size` bytes, when nothing else holds it and it is big
+// enough: its pages are committed and in place already. Pages beyond the new size are given
+// back. Null otherwise; `spare` is let go of either way.
+char* ReuseSpare(std::shared_ptr<const LogBuffer> spare, size_t size) {
+  if (!spare || spare.use_count() != 1 || spare->release() != ReleasePages || spare->size() < size) {
+    return nullptr;
+  }
+  const size_t oldSize = spare->size();
+  // Nobody else holds it, and nobody can come to hold it again: its bytes may be taken over.
+  char* bytes = std::move(const_cast<LogBuffer&>(*spare)).Detach();
+  if (PagesOf(oldSize) > PagesOf(size)) {
+    VirtualFree(bytes + PagesOf(size), PagesOf(oldSize) - PagesOf(size), MEM_DECOMMIT);
+  }
+  return bytes;
 }
 
 // Reads the open file whole into a new buffer, `partSize` bytes per ReadFile at most, telling
@@ -31,13 +48,15 @@ struct SharedRead {
   size_t size = 0;
 };
 
-SharedRead ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart* onPart) {
+SharedRead ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart* onPart,
+                        std::shared_ptr<const LogBuffer> spare) {
   LARGE_INTEGER length{};
   if (!GetFileSizeEx(file, &length) || length.QuadPart <= 0 || length.QuadPart > INT_MAX) {
     return {};
   }
   const auto size = static_cast<size_t>(length.QuadPart);
-  auto* bytes = static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_READWRITE));
+  auto* bytes = ReuseSpare(std::move(spare), size);
+  if (!bytes) bytes = static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_READWRITE));
   if (!bytes) return {};
   auto buffer = std::make_shared<LogBuffer>(bytes, size, ReleasePages);
   size_t done = 0;
@@ -53,14 +72,15 @@ SharedRead ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart* onPart) 
   return {std::move(buffer), done};
 }
 
-SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* onPart) {
+SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* onPart,
+                         std::shared_ptr<const LogBuffer> spare) {
   if (path.empty()) return {};
   // Read access, other readers allowed, writers denied: a log that its writer still holds open
   // for writing fails to open here instead of being read half-written.
   const HANDLE file = CreateFileW(WideFromCp936(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
-  SharedRead read = ReadOpenFile(file, partSize, onPart);
+  SharedRead read = ReadOpenFile(file, partSize, onPart, std::move(spare));
   CloseHandle(file);
   return read;
 }
@@ -68,12 +88,13 @@ SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* on
 }  // namespace
 
 LogBuffer ReadLogFile(const Text& path) {
-  SharedRead read = ReadFileParts(path, SIZE_MAX, nullptr);  // one read of the whole length
+  SharedRead read = ReadFileParts(path, SIZE_MAX, nullptr, nullptr);  // one read of the whole length
   return read.buffer ? std::move(*read.buffer).Shortened(read.size) : LogBuffer();
 }
 
-ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize) {
-  SharedRead read = ReadFileParts(path, partSize, &onPart);
+ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize,
+                              std::shared_ptr<const LogBuffer> spare) {
+  SharedRead read = ReadFileParts(path, partSize, &onPart, std::move(spare));
   return {std::move(read.buffer), read.size};
 }
 

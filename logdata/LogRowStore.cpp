@@ -9,31 +9,29 @@ uint64_t LogRowStore::Reset() {
   // Numbered across the process: parse tasks compare against the newest number handed out by
   // any store, so a store made later must not start counting again from 1.
   static std::atomic<uint64_t> lastGeneration{0};
-  Clear();
+  source_ = {};
+  rowCount_ = 0;
   generation_ = ++lastGeneration;
   return generation_;
 }
 
-void LogRowStore::Clear() {
-  text_.reset();
-  lines_.reset();
+LogRowSource LogRowStore::Clear() {
   rowCount_ = 0;
+  return std::move(source_);
 }
 
-void LogRowStore::SetSource(std::shared_ptr<const LogBuffer> text,
-                            std::shared_ptr<const LineIndex> lines) {
-  text_ = std::move(text);
-  lines_ = std::move(lines);
+void LogRowStore::SetSource(LogRowSource source) {
+  source_ = std::move(source);
   rowCount_ = 0;
 }
 
 void LogRowStore::ShowLines(size_t count) {
-  if (text_ && lines_) rowCount_ = std::min(count, lines_->Published());
+  if (source_.text && source_.lines) rowCount_ = std::min(count, source_.lines->Published());
 }
 
 std::string_view LogRowStore::Cell(size_t row, size_t column) const {
   if (row >= rowCount_ || column >= kColumnCount) return {};
-  return FieldAt(lines_->Line(text_->view(), row), column);
+  return FieldAt(source_.lines->Line(source_.text->view(), row), column);
 }
 
 }  // namespace logdata

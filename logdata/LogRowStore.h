@@ -11,18 +11,24 @@
 
 namespace logdata {
 
+// Where the rows come from: a parse's text and the index its lines go to, shared with the parse.
+struct LogRowSource {
+  std::shared_ptr<const LogBuffer> text;
+  std::shared_ptr<const LineIndex> lines;
+};
+
 class LogRowStore {
  public:
   static constexpr size_t kColumnCount = 14;
 
   // Drops every row and starts a new parse; returns the parse's generation number.
   uint64_t Reset();
-  // Drops every row; the parse stays the current one.
-  void Clear();
+  // Drops every row; the parse stays the current one. Returns the rows' source: letting go of a
+  // big file's buffer takes time, which the caller can spend on a thread where it does no harm.
+  [[nodiscard]] LogRowSource Clear();
   uint64_t generation() const { return generation_; }
 
-  // The current parse's text and the index its lines go to, shared with the parse.
-  void SetSource(std::shared_ptr<const LogBuffer> text, std::shared_ptr<const LineIndex> lines);
+  void SetSource(LogRowSource source);
   // The parse has published `count` lines: they become rows. Never more than it has published.
   void ShowLines(size_t count);
 
@@ -31,8 +37,7 @@ class LogRowStore {
   std::string_view Cell(size_t row, size_t column) const;
 
  private:
-  std::shared_ptr<const LogBuffer> text_;
-  std::shared_ptr<const LineIndex> lines_;
+  LogRowSource source_;
   size_t rowCount_ = 0;
   uint64_t generation_ = 0;
 };

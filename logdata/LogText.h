@@ -34,6 +34,9 @@ class LogBuffer {
   size_t size() const { return size_; }
   std::string_view view() const { return {bytes_.get(), size_}; }
   char* writable() { return bytes_.get(); }
+  Release release() const { return bytes_.get_deleter(); }
+  // Gives the bytes up to the caller, who releases them from now on.
+  char* Detach() && { return bytes_.release(); }
   // The same bytes, of which only the first `size` count; for a buffer nobody else holds.
   LogBuffer Shortened(size_t size) && {
     if (size < size_) size_ = size;
@@ -55,6 +58,9 @@ LogBuffer ReadLogFile(const Text& path);
 // happens next, and it is never changed once a part has been handed over. onPart returning false
 // stops the read. The result is the buffer and how many bytes were read, or a null buffer when
 // the file could not be read or the read was stopped; the file is released before returning.
+// `spare` is the buffer of an earlier read: when nothing else holds it any more and it is big
+// enough, its memory is read into again instead of fresh memory, which costs the system much
+// less to provide; otherwise it is let go of here, on the reading thread.
 inline constexpr size_t kReadPartSize = size_t{1} << 20;
 using OnReadPart = std::function<bool(const std::shared_ptr<const LogBuffer>& buffer, size_t filled)>;
 struct ReadResult {
@@ -62,7 +68,8 @@ struct ReadResult {
   size_t size = 0;
 };
 ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart,
-                              size_t partSize = kReadPartSize);
+                              size_t partSize = kReadPartSize,
+                              std::shared_ptr<const LogBuffer> spare = nullptr);
 
 // Finds the lines of a text, resumable so that a caller can hand lines over in batches.
 // The text ends at the first NUL or 0x1A at a character start, or before a byte of 0x80 or above

@@ -109,7 +109,7 @@ TEST(LineIndex, RowsCanBeReadWhileTheParseGoesOn) {
     if (!haveSource) {
       std::lock_guard<std::mutex> hold(sourceLock);
       if (!sharedLines) continue;
-      store.SetSource(sharedText, sharedLines);
+      store.SetSource({sharedText, sharedLines});
       haveSource = true;
     }
     store.ShowLines(told.load(std::memory_order_relaxed));

@@ -19,7 +19,8 @@ TEST(LogRowStore, GenerationsGrowAcrossStoresAndSurviveClear) {
   EXPECT_GT(first.Reset(), b);
 
   ASSERT_EQ(second.RowCount(), 2u);
-  second.Clear();
+  const logdata::LogRowSource taken = second.Clear();  // handed back, to be let go of elsewhere
+  EXPECT_TRUE(taken.text && taken.lines);
   EXPECT_EQ(second.RowCount(), 0u);
   EXPECT_EQ(second.generation(), b);
   EXPECT_EQ(second.Cell(0, 0), "");
@@ -44,7 +45,7 @@ TEST(LogRowStore, ShowsOnlyPublishedLines) {
   auto lines = std::make_shared<logdata::LineIndex>(bytes.size());
   LogRowStore store;
   store.Reset();
-  store.SetSource(BufferOf(bytes), lines);
+  store.SetSource({BufferOf(bytes), lines});
   logdata::LineSplitter splitter(bytes);
   splitter.Next(*lines, 2);
   store.ShowLines(2);

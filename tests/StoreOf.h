@@ -24,7 +24,7 @@ inline logdata::LogRowStore StoreOf(const std::string& bytes) {
   logdata::LogRowStore store;
   store.Reset();
   const auto lines = IndexOf(bytes);
-  store.SetSource(BufferOf(bytes), lines);
+  store.SetSource({BufferOf(bytes), lines});
   store.ShowLines(lines->size());
   return store;
 }

@@ -96,34 +96,36 @@ void SetComboCurrent(const Controls& c, int index) {
   RunOnUiThread(c.window, [&] { SendMessageW(c.combo, CB_SETCURSEL, index, 0); });
 }
 
-uint64_t BeginParse(const Controls& c) {
+uint64_t BeginParse(const Controls& c, logdata::LogRowSource& previous) {
   uint64_t generation = 0;
   RunOnUiThread(c.window, [&] {
-    generation = StateOf(c.window).rows.Reset();
+    logdata::LogRowStore& rows = StateOf(c.window).rows;
+    previous = rows.Clear();
+    generation = rows.Reset();
     SendMessageW(c.listView, LVM_SETITEMCOUNT, 0, 0);
   });
   return generation;
 }
 
-bool SetParseSource(const Controls& c, uint64_t generation,
-                    std::shared_ptr<const logdata::LogBuffer> text,
-                    std::shared_ptr<const logdata::LineIndex> lines) {
+bool SetParseSource(const Controls& c, uint64_t generation, logdata::LogRowSource source) {
   bool current = false;
   RunOnUiThread(c.window, [&] {
     logdata::LogRowStore& rows = StateOf(c.window).rows;
     current = rows.generation() == generation;
-    if (current) rows.SetSource(std::move(text), std::move(lines));
+    if (current) rows.SetSource(std::move(source));
   });
   return current;
 }
 
-void AbandonParse(const Controls& c, uint64_t generation) {
+logdata::LogRowSource AbandonParse(const Controls& c, uint64_t generation) {
+  logdata::LogRowSource taken;
   RunOnUiThread(c.window, [&] {
     logdata::LogRowStore& rows = StateOf(c.window).rows;
     if (rows.generation() != generation) return;
-    rows.Clear();
+    taken = rows.Clear();
     SendMessageW(c.listView, LVM_SETITEMCOUNT, 0, 0);
   });
+  return taken;
 }
 
 bool PostParseLines(const Controls& c, uint64_t generation, size_t count) {

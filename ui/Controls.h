@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "MainWindow.h"
-#include "logdata/LogText.h"
+#include "logdata/LogRowStore.h"
 
 namespace ui {
 
@@ -27,13 +27,14 @@ void SetComboCurrent(const Controls& c, int index);
 
 // The table. A parse begins by emptying it; its text and lines then reach the table only while
 // no later parse has begun (the generation tells them apart).
-uint64_t BeginParse(const Controls& c);  // 0 when the window is gone
+// 0 when the window is gone. The rows' source they came from goes to `previous`: the task lets
+// go of it (or reuses its memory), so that the UI thread never spends the time that takes.
+uint64_t BeginParse(const Controls& c, logdata::LogRowSource& previous);
 // The parse's text and the index it appends its lines to; false when a later parse has begun.
-bool SetParseSource(const Controls& c, uint64_t generation,
-                    std::shared_ptr<const logdata::LogBuffer> text,
-                    std::shared_ptr<const logdata::LineIndex> lines);
-// A parse whose file could not be read after all: its rows go, the table is empty.
-void AbandonParse(const Controls& c, uint64_t generation);
+bool SetParseSource(const Controls& c, uint64_t generation, logdata::LogRowSource source);
+// A parse whose file could not be read after all: its rows go, the table is empty. Returns
+// their source, as BeginParse does.
+logdata::LogRowSource AbandonParse(const Controls& c, uint64_t generation);
 // Tells the table, without waiting, that the parse has published `count` lines.
 bool PostParseLines(const Controls& c, uint64_t generation, size_t count);
 

@@ -56,20 +56,23 @@ class LineHandOver {
   Clock::time_point due_ = Clock::now();  // the first rows go out at once
 };
 
-bool ParseInto(const Controls& c, uint64_t generation, const Text& path) {
+bool ParseInto(const Controls& c, uint64_t generation, const Text& path,
+               std::shared_ptr<const logdata::LogBuffer> spare) {
   std::shared_ptr<logdata::LineIndex> lines;
   std::unique_ptr<logdata::LineSplitter> splitter;
   LineHandOver handOver(c, generation);
   const logdata::ReadResult read = logdata::ReadLogFileInParts(
-      path, [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
+      path,
+      [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
         if (!lines) {
           lines = std::make_shared<logdata::LineIndex>(buffer->size());
-          if (!SetParseSource(c, generation, buffer, lines)) return false;
+          if (!SetParseSource(c, generation, {buffer, lines})) return false;
           splitter = std::make_unique<logdata::LineSplitter>(buffer->view());
         }
         splitter->SetAvailable(filled);
         return handOver.Run(*splitter, *lines, /*flush=*/false);
-      });
+      },
+      logdata::kReadPartSize, std::move(spare));
   if (!read.buffer || !lines) return false;
   splitter->SetComplete(read.size);
   handOver.Run(*splitter, *lines, /*flush=*/true);
@@ -79,13 +82,17 @@ bool ParseInto(const Controls& c, uint64_t generation, const Text& path) {
 }  // namespace
 
 void ParseSelectedLog(const Controls& c) {
-  const uint64_t generation = BeginParse(c);  // the table is emptied before anything is read
+  // The table is emptied before anything is read; what it showed is let go of here, and the
+  // memory of its text read into again when nothing else holds it.
+  logdata::LogRowSource previous;
+  const uint64_t generation = BeginParse(c, previous);
   if (generation == 0) return;
   NoteLatest(generation);
+  previous.lines.reset();
   const Text path = GetComboText(c);
   bool parsed = false;
   try {
-    parsed = ParseInto(c, generation, path);
+    parsed = ParseInto(c, generation, path, std::move(previous.text));
   } catch (const std::bad_alloc&) {
     // No memory for the line index: like a file that cannot be read.
   }
