@@ -1,14 +1,15 @@
 // Measures a parse in the real program from outside, or the naive design for comparison.
 //
-//   parse_probe program KESTRUNE_EXE DIRECTORY ROWS
+//   parse_probe program KESTRUNE_EXE DIRECTORY ROWS [PARSES]
 //     Starts the program, puts DIRECTORY (which holds one log of ROWS lines) into its directory
 //     box, refreshes, parses, and probes the list with SendMessageTimeout every 10 ms until it
 //     holds ROWS rows, then for half a second more. Prints one line of key=value figures: the
 //     time from the parse command to the first and to the last row, the UI thread's answer times
 //     (p50, p99 and max over every probe of the load, and the same for an idle program before
 //     it), and the program's private bytes before the parse, once the table is shown, and at
-//     the peak. Wine reports the current private bytes as the peak, so the peak is also taken
-//     from a reading at every probe; a peak shorter than a probe interval can go unseen.
+//     the peak; with PARSES, the same file is parsed that many times in a row (as a user presses
+//     F7 again), one line each. Wine reports the current private bytes as the peak, so the peak is
+//     also taken from a reading at every probe; a peak shorter than a probe interval can go unseen.
 //   parse_probe naive LOG SECONDS
 //     One cross-thread message per row and per cell into a normal report list view, as a plain
 //     design would do it; runs for at most SECONDS and prints the rows per second it reached.
@@ -86,7 +87,8 @@ HWND FindMainWindow(DWORD processId) {
         GetWindowThreadProcessId(window, &owner);
         wchar_t name[64] = {};
         GetClassNameW(window, name, 64);
-        if (owner != s.processId || wcscmp(name, kMainWindowClass) != 0 || !IsWindowVisible(window)) {
+        if (owner != s.processId || wcscmp(name, kMainWindowClass) != 0 ||
+            !IsWindowVisible(window)) {
           return TRUE;
         }
         s.found = window;
@@ -107,7 +109,7 @@ void CloseProgram(const PROCESS_INFORMATION& process, HWND window) {
   CloseHandle(process.hProcess);
 }
 
-int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows) {
+int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows, int parses) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -141,43 +143,51 @@ int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows) {
   std::vector<double> idleMs;
   for (int i = 0; i < 100; ++i, Sleep(kProbeIntervalMs)) Probe(list, LVM_GETITEMCOUNT, idleMs);
 
-  std::vector<double> answerMs;
-  answerMs.reserve(16384);
-  unsigned long long sampledPeak = before;
-  const auto start = Clock::now();
-  PostMessageW(window, WM_COMMAND, kParseItemId, 0);
-  double firstRowMs = -1;
-  LRESULT count = 0;
   bool complete = false;
-  for (;;) {
-    count = Probe(list, LVM_GETITEMCOUNT, answerMs);
-    sampledPeak = std::max(sampledPeak, PrivateBytes(process.hProcess).first);
-    if (count > 0 && firstRowMs < 0) firstRowMs = MsSince(start);
-    if (count >= rows) {
-      complete = true;
-      break;
+  for (int parse = 1; parse <= parses; ++parse) {
+    std::vector<double> answerMs;
+    answerMs.reserve(16384);
+    unsigned long long sampledPeak = before;
+    const auto start = Clock::now();
+    PostMessageW(window, WM_COMMAND, kParseItemId, 0);
+    double firstRowMs = -1;
+    LRESULT count = 0;
+    complete = false;
+    // A parse after the first begins by emptying the full table: rows count once it has.
+    bool emptied = parse == 1;
+    for (;;) {
+      count = Probe(list, LVM_GETITEMCOUNT, answerMs);
+      sampledPeak = std::max(sampledPeak, PrivateBytes(process.hProcess).first);
+      emptied = emptied || count < rows;
+      if (!emptied) count = 0;
+      if (count > 0 && firstRowMs < 0) firstRowMs = MsSince(start);
+      if (count >= rows) {
+        complete = true;
+        break;
+      }
+      if (MsSince(start) > kGiveUpMs) break;
+      Sleep(kProbeIntervalMs);
     }
-    if (MsSince(start) > kGiveUpMs) break;
-    Sleep(kProbeIntervalMs);
+    const double lastRowMs = MsSince(start);
+    const size_t loadProbes = answerMs.size();
+    for (int i = 0; i < kTailProbes; ++i) {
+      Sleep(kProbeIntervalMs);
+      Probe(list, LVM_GETITEMCOUNT, answerMs);
+      sampledPeak = std::max(sampledPeak, PrivateBytes(process.hProcess).first);
+    }
+    const auto [shown, reportedPeak] = PrivateBytes(process.hProcess);
+    const unsigned long long peak = std::max({sampledPeak, reportedPeak, shown});
+    std::printf(
+        "parse=%d rows=%ld shown_rows=%ld complete=%d first_row_ms=%.1f last_row_ms=%.1f "
+        "ui_p50_ms=%.2f ui_p99_ms=%.2f ui_max_ms=%.2f probes=%zu load_probes=%zu "
+        "idle_p50_ms=%.2f idle_p99_ms=%.2f idle_max_ms=%.2f "
+        "private_before=%llu private_shown=%llu private_peak=%llu private_peak_reported=%llu\n",
+        parse, rows, static_cast<long>(count), complete ? 1 : 0, firstRowMs, lastRowMs,
+        Percentile(answerMs, 50), Percentile(answerMs, 99), Percentile(answerMs, 100),
+        answerMs.size(), loadProbes, Percentile(idleMs, 50), Percentile(idleMs, 99),
+        Percentile(idleMs, 100), before, shown, peak, reportedPeak);
+    if (!complete) break;
   }
-  const double lastRowMs = MsSince(start);
-  const size_t loadProbes = answerMs.size();
-  for (int i = 0; i < kTailProbes; ++i) {
-    Sleep(kProbeIntervalMs);
-    Probe(list, LVM_GETITEMCOUNT, answerMs);
-    sampledPeak = std::max(sampledPeak, PrivateBytes(process.hProcess).first);
-  }
-  const auto [shown, reportedPeak] = PrivateBytes(process.hProcess);
-  const unsigned long long peak = std::max({sampledPeak, reportedPeak, shown});
-  std::printf(
-      "rows=%ld shown_rows=%ld complete=%d first_row_ms=%.1f last_row_ms=%.1f "
-      "ui_p50_ms=%.2f ui_p99_ms=%.2f ui_max_ms=%.2f probes=%zu load_probes=%zu "
-      "idle_p50_ms=%.2f idle_p99_ms=%.2f idle_max_ms=%.2f "
-      "private_before=%llu private_shown=%llu private_peak=%llu private_peak_reported=%llu\n",
-      rows, static_cast<long>(count), complete ? 1 : 0, firstRowMs, lastRowMs,
-      Percentile(answerMs, 50), Percentile(answerMs, 99), Percentile(answerMs, 100),
-      answerMs.size(), loadProbes, Percentile(idleMs, 50), Percentile(idleMs, 99),
-      Percentile(idleMs, 100), before, shown, peak, reportedPeak);
   CloseProgram(process, window);
   return complete ? 0 : 1;
 }
@@ -253,7 +263,8 @@ int RunNaive(const wchar_t* path, int seconds) {
       item.mask = LVIF_TEXT;
       item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
       item.pszText = const_cast<wchar_t*>(L"");
-      const int index = static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+      const int index =
+          static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
       for (size_t j = 0; j < fields.size(); ++j) {
         std::wstring cellText = WideFrom936(fields[j]);
         LVITEMW cell{};
@@ -282,12 +293,12 @@ int RunNaive(const wchar_t* path, int seconds) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc == 5 && std::wstring(argv[1]) == L"program") {
-    return RunProgram(argv[2], argv[3], _wtol(argv[4]));
+  if ((argc == 5 || argc == 6) && std::wstring(argv[1]) == L"program") {
+    return RunProgram(argv[2], argv[3], _wtol(argv[4]), argc == 6 ? _wtoi(argv[5]) : 1);
   }
   if (argc == 4 && std::wstring(argv[1]) == L"naive") {
     return RunNaive(argv[2], _wtoi(argv[3]));
   }
-  std::printf("usage: parse_probe program EXE DIRECTORY ROWS | naive LOG SECONDS\n");
+  std::printf("usage: parse_probe program EXE DIRECTORY ROWS [PARSES] | naive LOG SECONDS\n");
   return 2;
 }
