@@ -14,7 +14,7 @@ void LoadLogTable(const Text& path, const std::function<void(LogRow)>& onRow) {
   for (size_t i = 0; i < lines.size(); ++i) {
     fields.clear();
     ForEachField(lines.Line(text, i), [&fields](std::string_view field) {
-      fields.push_back(field);
+      fields.emplace_back(field.data(), field.size());
       return true;
     });
     onRow(LogRow(fields.begin(), fields.end()));
