@@ -1,7 +1,7 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <new>
+#include <exception>
 
 #include "Commands.h"
 
@@ -93,7 +93,7 @@ void ParseSelectedLog(const Controls& c) {
   bool parsed = false;
   try {
     parsed = ParseInto(c, generation, path, std::move(previous.text));
-  } catch (const std::bad_alloc&) {
+  } catch (const std::exception&) {
     // No memory for the line index: like a file that cannot be read.
   }
   if (!parsed) AbandonParse(c, generation);  // rows of a file that failed half-way are not kept
