@@ -10,10 +10,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Lines are found in small steps and handed to the UI thread ten times a second: the first rows
-// show at once and the table grows while the file is still being read, and the UI thread gets
-// a few large messages instead of one per cell. Handing them over more often makes a big file
-// slower to load (each batch also repaints the table) without showing the user more.
+// Lines are found in small steps and their count is handed to the UI thread ten times a second:
+// the first rows show at once and the table grows while the file is still being read. Each
+// count costs the UI thread a new item count for the list (its scroll bar is redrawn), so
+// telling it more often takes time from the UI thread without showing the user more.
 constexpr size_t kLinesPerStep = 4096;
 constexpr auto kBatchInterval = std::chrono::milliseconds(100);
 
