@@ -28,31 +28,49 @@ double Min(const std::vector<double>& values) {
   return *std::min_element(values.begin(), values.end());
 }
 
-// As the viewer reads a log: in parts of state.range(0) KiB, the lines of each part found right
-// after it has been read, into the line index that the table reads.
+// As the viewer reads a log: in parts of `partSize` bytes, the lines of each part found right
+// after it has been read, into the line index that the table reads. Returns the number of lines
+// and leaves the buffer in `text`, which goes in as the spare buffer of an earlier read.
+size_t ReadAndIndex(size_t partSize, std::shared_ptr<const logdata::LogBuffer>& text) {
+  std::unique_ptr<logdata::LineIndex> index;
+  std::unique_ptr<logdata::LineSplitter> splitter;
+  const logdata::ReadResult read = logdata::ReadLogFileInParts(
+      g_path,
+      [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
+        if (!index) {
+          index = std::make_unique<logdata::LineIndex>(buffer->size());
+          splitter = std::make_unique<logdata::LineSplitter>(buffer->view());
+        }
+        splitter->SetAvailable(filled);
+        splitter->Next(*index, SIZE_MAX);
+        return true;
+      },
+      partSize, std::move(text));
+  text = read.buffer;
+  if (!read.buffer) return 0;
+  splitter->SetComplete(read.size);
+  splitter->Next(*index, SIZE_MAX);
+  return index->Publish();
+}
+
+// A first load: parts of state.range(0) KiB into fresh memory.
 void ReadAndIndexLines(benchmark::State& state) {
-  const size_t partSize = static_cast<size_t>(state.range(0)) << 10;
   size_t lines = 0;
   for (auto _ : state) {
-    std::unique_ptr<logdata::LineIndex> index;
-    std::unique_ptr<logdata::LineSplitter> splitter;
-    const logdata::ReadResult read = logdata::ReadLogFileInParts(
-        g_path,
-        [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
-          if (!index) {
-            index = std::make_unique<logdata::LineIndex>(buffer->size());
-            splitter = std::make_unique<logdata::LineSplitter>(buffer->view());
-          }
-          splitter->SetAvailable(filled);
-          splitter->Next(*index, SIZE_MAX);
-          return true;
-        },
-        partSize);
-    if (!read.buffer) break;
-    splitter->SetComplete(read.size);
-    splitter->Next(*index, SIZE_MAX);
-    lines = index->Publish();
+    std::shared_ptr<const logdata::LogBuffer> text;
+    lines = ReadAndIndex(static_cast<size_t>(state.range(0)) << 10, text);
   }
+  if (lines == 0) state.SkipWithError("no lines read");
+  state.SetLabel(std::to_string(lines) + " lines");
+  state.SetBytesProcessed(state.iterations() * g_fileSize);
+}
+
+// Loading the same log again (F7 once more): the previous load's buffer is read into again.
+void ReadAgainAndIndexLines(benchmark::State& state) {
+  std::shared_ptr<const logdata::LogBuffer> text;
+  ReadAndIndex(logdata::kReadPartSize, text);
+  size_t lines = 0;
+  for (auto _ : state) lines = ReadAndIndex(logdata::kReadPartSize, text);
   if (lines == 0) state.SkipWithError("no lines read");
   state.SetLabel(std::to_string(lines) + " lines");
   state.SetBytesProcessed(state.iterations() * g_fileSize);
@@ -120,6 +138,7 @@ void Configure(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(WcLines)->Apply(Configure);
 BENCHMARK(ReadAndIndexLines)->Arg(256)->Arg(1024)->Arg(4096)->Arg(16384)->Apply(Configure);
+BENCHMARK(ReadAgainAndIndexLines)->Apply(Configure);
 BENCHMARK(LoadTable)->Apply(Configure);
 BENCHMARK(ReadOnly)->Apply(Configure);
 BENCHMARK(IndexLinesInMemory)->Apply(Configure);

@@ -42,23 +42,46 @@ void AdviseHugePages(char* bytes, size_t size) {
 #endif
 }
 
-// Reads the open file whole into a new buffer, `partSize` bytes per read() at most, telling
-// onPart (if any) after each part. A null buffer on failure or when onPart says stop.
+void ReleaseBytes(char* bytes) { delete[] bytes; }
+
+// The memory of `spare` for a buffer of `size` bytes, when nothing else holds it and it is big
+// enough: its pages are in place already. Whole pages beyond the new size are given back (they
+// read as zeros if touched again). Null otherwise; `spare` is let go of either way.
+char* ReuseSpare(std::shared_ptr<const LogBuffer> spare, size_t size) {
+  if (!spare || spare.use_count() != 1 || spare->release() != ReleaseBytes || spare->size() < size) {
+    return nullptr;
+  }
+  const size_t oldSize = spare->size();
+  // Nobody else holds it, and nobody can come to hold it again: its bytes may be taken over.
+  char* bytes = std::move(const_cast<LogBuffer&>(*spare)).Detach();
+  const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t tail = (reinterpret_cast<uintptr_t>(bytes) + size + page - 1) / page * page;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + oldSize) / page * page;
+  if (end > tail) madvise(reinterpret_cast<void*>(tail), end - tail, MADV_DONTNEED);
+  return bytes;
+}
+
+// Reads the open file whole into a buffer, `partSize` bytes per read() at most, telling onPart
+// (if any) after each part. A null buffer on failure or when onPart says stop.
 struct SharedRead {
   std::shared_ptr<LogBuffer> buffer;
   size_t size = 0;
 };
 
-SharedRead ReadOpenFile(int fd, size_t partSize, const OnReadPart* onPart) {
+SharedRead ReadOpenFile(int fd, size_t partSize, const OnReadPart* onPart,
+                        std::shared_ptr<const LogBuffer> spare) {
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
   if (info.st_size <= 0 || info.st_size > INT_MAX) return {};
   if (!LockAgainstWriters(fd)) return {};
   const auto size = static_cast<size_t>(info.st_size);
-  std::unique_ptr<char[]> bytes(new (std::nothrow) char[size]);
-  if (!bytes) return {};
-  AdviseHugePages(bytes.get(), size);
-  auto buffer = std::make_shared<LogBuffer>(std::move(bytes), size);
+  char* bytes = ReuseSpare(std::move(spare), size);
+  if (!bytes) {
+    bytes = new (std::nothrow) char[size];
+    if (!bytes) return {};
+    AdviseHugePages(bytes, size);
+  }
+  auto buffer = std::make_shared<LogBuffer>(bytes, size, ReleaseBytes);
   size_t done = 0;
   while (done < size) {
     const ssize_t got = read(fd, buffer->writable() + done, std::min(size - done, partSize));
@@ -71,12 +94,13 @@ SharedRead ReadOpenFile(int fd, size_t partSize, const OnReadPart* onPart) {
   return {std::move(buffer), done};
 }
 
-SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* onPart) {
+SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* onPart,
+                         std::shared_ptr<const LogBuffer> spare) {
   if (path.empty()) return {};
   // Non-blocking so that a FIFO cannot stall the open; it is then refused as not a regular file.
   const int fd = open(PosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return {};
-  SharedRead read = ReadOpenFile(fd, partSize, onPart);
+  SharedRead read = ReadOpenFile(fd, partSize, onPart, std::move(spare));
   close(fd);
   return read;
 }
@@ -84,14 +108,13 @@ SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* on
 }  // namespace
 
 LogBuffer ReadLogFile(const Text& path) {
-  SharedRead read = ReadFileParts(path, SIZE_MAX, nullptr);
+  SharedRead read = ReadFileParts(path, SIZE_MAX, nullptr, nullptr);
   return read.buffer ? std::move(*read.buffer).Shortened(read.size) : LogBuffer();
 }
 
 ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize,
                               std::shared_ptr<const LogBuffer> spare) {
-  spare.reset();  // only the Windows build, which commits its buffers part by part, reuses one
-  SharedRead read = ReadFileParts(path, partSize, &onPart);
+  SharedRead read = ReadFileParts(path, partSize, &onPart, std::move(spare));
   return {std::move(read.buffer), read.size};
 }
 

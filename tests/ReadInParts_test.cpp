@@ -69,9 +69,7 @@ TEST(ReadLogFileInParts, ReusesASpareBufferOnlyWhenNothingElseHoldsIt) {
   logdata::ReadResult third =
       ReadLogFileInParts(smallPath, keepGoing, logdata::kReadPartSize, std::move(shown));
   EXPECT_EQ(Content(third), small);
-#ifdef _WIN32
-  EXPECT_EQ(third.buffer->data(), memory);  // only the Windows build reuses the memory
-#endif
+  EXPECT_EQ(third.buffer->data(), memory);
   // A spare that is too small is let go of; the read gets memory of its own.
   const auto fourth =
       ReadLogFileInParts(bigPath, keepGoing, logdata::kReadPartSize, std::move(third.buffer));
