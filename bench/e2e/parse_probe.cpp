@@ -13,9 +13,6 @@
 //   parse_probe naive LOG SECONDS
 //     One cross-thread message per row and per cell into a normal report list view, as a plain
 //     design would do it; runs for at most SECONDS and prints the rows per second it reached.
-//
-// The probe reads nothing of the program's own code: it keeps building and measuring while the
-// program's core changes.
 #include <windows.h>
 #include <commctrl.h>
 #include <psapi.h>
@@ -28,6 +25,9 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "logdata/Cp936.h"
+#include "logdata/LogTable.h"
 
 namespace {
 
@@ -192,52 +192,7 @@ int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows, int pars
   return complete ? 0 : 1;
 }
 
-// The whole file, or an empty string when it cannot be read.
-std::string ReadFileBytes(const wchar_t* path) {
-  std::string bytes;
-  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return bytes;
-  DWORD high = 0;
-  const DWORD size = GetFileSize(file, &high);
-  if (size != INVALID_FILE_SIZE && high == 0 && size > 0 && size < 0x80000000u) {
-    bytes.resize(size);
-    DWORD read = 0;
-    if (!ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr) ||
-        read != bytes.size()) {
-      bytes.clear();
-    }
-  }
-  CloseHandle(file);
-  return bytes;
-}
-
-// The fields of one line, cut at single spaces; a byte of 0x80 or above (a code page 936 lead
-// byte) takes the next byte with it, so a trail byte is never taken for a separator.
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t begin = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (static_cast<unsigned char>(line[i]) >= 0x80) {
-      ++i;
-    } else if (line[i] == ' ') {
-      fields.push_back(line.substr(begin, i - begin));
-      begin = i + 1;
-    }
-  }
-  fields.push_back(line.substr(std::min(begin, line.size())));
-  return fields;
-}
-
-std::wstring WideFrom936(std::string_view text) {
-  std::wstring wide(text.size(), L'\0');
-  const int n = MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                                    static_cast<int>(wide.size()));
-  wide.resize(n > 0 ? n : 0);
-  return wide;
-}
-
-int RunNaive(const wchar_t* path, int seconds) {
+int RunNaive(const logdata::Text& path, int seconds) {
   InitCommonControls();
   HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", WS_OVERLAPPEDWINDOW | WS_VISIBLE | LVS_REPORT,
                               0, 0, 1300, 700, nullptr, nullptr, nullptr, nullptr);
@@ -250,30 +205,25 @@ int RunNaive(const wchar_t* path, int seconds) {
   std::atomic<bool> stop{false}, done{false};
   std::atomic<long> rows{0};
   const auto start = Clock::now();
-  // The file is read whole and then handed over row by row, each cell in a message of its own.
+  // Each row the loader hands over goes to the list with one message per cell.
   std::thread task([&] {
-    const std::string text = ReadFileBytes(path);
-    const std::string_view all(text);
-    for (size_t begin = 0; begin < all.size() && !stop;) {
-      size_t end = all.find("\r\n", begin);
-      if (end == std::string_view::npos) end = all.size();
-      const auto fields = SplitFields(all.substr(begin, end - begin));
-      begin = end + 2;
+    logdata::LoadLogTable(path, [&](logdata::LogRow row) {
+      if (stop) return;
       LVITEMW item{};
       item.mask = LVIF_TEXT;
       item.iItem = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
       item.pszText = const_cast<wchar_t*>(L"");
       const int index =
           static_cast<int>(SendMessageW(list, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
-      for (size_t j = 0; j < fields.size(); ++j) {
-        std::wstring cellText = WideFrom936(fields[j]);
+      for (size_t j = 0; j < row.size(); ++j) {
+        std::wstring cellText = logdata::WideFromCp936(row[j]);
         LVITEMW cell{};
         cell.iSubItem = static_cast<int>(j);
         cell.pszText = cellText.data();
         SendMessageW(list, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&cell));
       }
       ++rows;
-    }
+    });
     done = true;
   });
   const double loadStart = MsSince(start);
@@ -297,7 +247,7 @@ int wmain(int argc, wchar_t** argv) {
     return RunProgram(argv[2], argv[3], _wtol(argv[4]), argc == 6 ? _wtoi(argv[5]) : 1);
   }
   if (argc == 4 && std::wstring(argv[1]) == L"naive") {
-    return RunNaive(argv[2], _wtoi(argv[3]));
+    return RunNaive(logdata::Cp936FromWide(argv[2]), _wtoi(argv[3]));
   }
   std::printf("usage: parse_probe program EXE DIRECTORY ROWS [PARSES] | naive LOG SECONDS\n");
   return 2;
