@@ -44,16 +44,13 @@ void AdviseHugePages(char* bytes, size_t size) {
 
 void ReleaseBytes(char* bytes) { delete[] bytes; }
 
-// The memory of `spare` for a buffer of `size` bytes, when nothing else holds it and it is big
-// enough: its pages are in place already. Whole pages beyond the new size are given back (they
-// read as zeros if touched again). Null otherwise; `spare` is let go of either way.
+// The memory of `spare` for a buffer of `size` bytes, when it can be had (TakeSpareBytes): its
+// pages are in place already. Whole pages beyond the new size are given back (they read as
+// zeros if touched again). Null otherwise.
 char* ReuseSpare(std::shared_ptr<const LogBuffer> spare, size_t size) {
-  if (!spare || spare.use_count() != 1 || spare->release() != ReleaseBytes || spare->size() < size) {
-    return nullptr;
-  }
-  const size_t oldSize = spare->size();
-  // Nobody else holds it, and nobody can come to hold it again: its bytes may be taken over.
-  char* bytes = std::move(const_cast<LogBuffer&>(*spare)).Detach();
+  size_t oldSize = 0;
+  char* bytes = TakeSpareBytes(std::move(spare), size, ReleaseBytes, oldSize);
+  if (!bytes) return nullptr;
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
   const uintptr_t tail = (reinterpret_cast<uintptr_t>(bytes) + size + page - 1) / page * page;
   const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + oldSize) / page * page;

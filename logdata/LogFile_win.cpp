@@ -25,16 +25,13 @@ bool CommitAhead(char* base, size_t from, size_t to) {
   return true;
 }
 
-// The memory of `spare` for a buffer of `size` bytes, when nothing else holds it and it is big
-// enough: its pages are committed and in place already. Pages beyond the new size are given
-// back. Null otherwise; `spare` is let go of either way.
+// The memory of `spare` for a buffer of `size` bytes, when it can be had (TakeSpareBytes): its
+// pages are committed and in place already. Pages beyond the new size are given back. Null
+// otherwise.
 char* ReuseSpare(std::shared_ptr<const LogBuffer> spare, size_t size) {
-  if (!spare || spare.use_count() != 1 || spare->release() != ReleasePages || spare->size() < size) {
-    return nullptr;
-  }
-  const size_t oldSize = spare->size();
-  // Nobody else holds it, and nobody can come to hold it again: its bytes may be taken over.
-  char* bytes = std::move(const_cast<LogBuffer&>(*spare)).Detach();
+  size_t oldSize = 0;
+  char* bytes = TakeSpareBytes(std::move(spare), size, ReleasePages, oldSize);
+  if (!bytes) return nullptr;
   if (PagesOf(oldSize) > PagesOf(size)) {
     VirtualFree(bytes + PagesOf(size), PagesOf(oldSize) - PagesOf(size), MEM_DECOMMIT);
   }

@@ -85,6 +85,17 @@ size_t LineSplitter::Next(Ends& ends, size_t maxLines) {
   return found;
 }
 
+char* TakeSpareBytes(std::shared_ptr<const LogBuffer> spare, size_t size,
+                     LogBuffer::Release release, size_t& oldSize) {
+  if (!spare || spare.use_count() != 1 || spare->bytes_.get_deleter() != release ||
+      spare->size() < size) {
+    return nullptr;
+  }
+  oldSize = spare->size();
+  // Nobody else holds it, and nobody can come to hold it again: its bytes may be taken over.
+  return const_cast<LogBuffer&>(*spare).bytes_.release();
+}
+
 template size_t LineSplitter::Next(std::vector<LineEnd>&, size_t);
 template size_t LineSplitter::Next(LineIndex&, size_t);
 

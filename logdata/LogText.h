@@ -34,9 +34,6 @@ class LogBuffer {
   size_t size() const { return size_; }
   std::string_view view() const { return {bytes_.get(), size_}; }
   char* writable() { return bytes_.get(); }
-  Release release() const { return bytes_.get_deleter(); }
-  // Gives the bytes up to the caller, who releases them from now on.
-  char* Detach() && { return bytes_.release(); }
   // The same bytes, of which only the first `size` count; for a buffer nobody else holds.
   LogBuffer Shortened(size_t size) && {
     if (size < size_) size_ = size;
@@ -44,9 +41,17 @@ class LogBuffer {
   }
 
  private:
+  friend char* TakeSpareBytes(std::shared_ptr<const LogBuffer>, size_t, Release, size_t&);
+
   std::unique_ptr<char, Release> bytes_{nullptr, [](char*) {}};
   size_t size_ = 0;
 };
+
+// The bytes of `spare` for reading a file of `size` bytes into, when nothing else holds it, it
+// was made with `release` and it holds at least `size` bytes; the caller owns them from then on
+// and learns in `oldSize` how many there were. Null otherwise. `spare` is let go of either way.
+char* TakeSpareBytes(std::shared_ptr<const LogBuffer> spare, size_t size,
+                     LogBuffer::Release release, size_t& oldSize);
 
 // Reads the file at `path` (code page 936) whole, denying writers while it is open. Empty for an
 // empty path, a missing or unreadable file, a sharing conflict, or a length outside 1 .. 2^31-1.
