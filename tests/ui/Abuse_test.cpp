@@ -110,7 +110,7 @@ class HeldKey {
           const auto end = Clock::now() + std::chrono::milliseconds(ms);
           SendKey(key, false);
           down_ = true;
-          while (Clock::now() < end) {
+          while (Clock::now() < end && !released_) {
             Sleep(20);
             SendKey(key, false);
           }
@@ -119,11 +119,12 @@ class HeldKey {
           done_ = true;
         }) {}
   ~HeldKey() { thread_.join(); }
+  void Release() { released_ = true; }  // before the time given
   bool Down() const { return down_; }
   bool Done() const { return done_; }
 
  private:
-  std::atomic<bool> down_{false}, done_{false};
+  std::atomic<bool> down_{false}, done_{false}, released_{false};
   std::thread thread_;
 };
 
@@ -358,36 +359,46 @@ TEST_F(AbuseTest, F5HeldForThreeSecondsAppendsEveryPathOncePerTask) {
   EXPECT_TRUE(boxes.Seen().empty());
 }
 
-// F5 held over a tree of thousands of logs: each tick starts one more refresh, and each refresh
-// finds paths for a second or so. However many run, the UI thread must keep up: the ticks go on
-// (about ten tasks a second) and Esc closes the window at once.
+// F5 held over a tree of hundreds of folders: each tick starts one more refresh, and each
+// refresh walks the tree for a second or more, so the tasks pile up. However many run, the UI
+// thread must keep up, and Esc, pressed while F5 is still down, closes the window at once. How
+// long a walk takes depends on the machine, so F5 is held until ten tasks run at the same time.
 TEST_F(AbuseTest, EscClosesAtOnceWhileManyRefreshesRun) {
   ScratchDir dir;
-  for (int sub = 0; sub < 200; ++sub) {
-    for (int log = 0; log < 10; ++log) {
+  for (int sub = 0; sub < 500; ++sub) {
+    for (int log = 0; log < 4; ++log) {
       dir.Write(L"W3SVC" + std::to_wstring(sub) + L"\\u_ex" + std::to_wstring(log) + L".log");
     }
   }
   SetDir(dir.Root());
   MessageBoxWatcher boxes(c_.window);
-  const std::set<DWORD> before = ThreadIds();
-  {
-    HeldKey f5(VK_F5, 2000);
-    ASSERT_TRUE(PumpUntil([&] { return f5.Done(); }, 10000));
-  }
-  const size_t started = SendMessageW(c_.combo, CB_GETCOUNT, 0, 0) > 0 ? ThreadIds().size() : 0;
+  HeldKey f5(VK_F5, 10000);
+  const std::set<DWORD> before = ThreadIds();  // no task starts before the pump below
+  std::set<DWORD> tasks;                       // every task thread seen while F5 is down
+  const auto runningTasks = [&] {
+    size_t running = 0;
+    for (DWORD id : ThreadIds()) {
+      if (before.count(id)) continue;
+      tasks.insert(id);
+      ++running;
+    }
+    return running;
+  };
+  size_t running = 0;
+  const bool piledUp = PumpUntil([&] { return (running = runningTasks()) >= 10; }, 10000);
   const auto start = Clock::now();
   SendKeyPress(VK_ESCAPE);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(c_.window); }, 30000));
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
-  const size_t running = started > before.size() ? started - before.size() : 0;
+  f5.Release();
+  Report("refresh_tasks_started", std::to_string(tasks.size()));
   Report("refresh_tasks_running_at_esc", std::to_string(running));
   Report("ms_from_esc_to_closed", std::to_string(ms));
-  EXPECT_GE(running, 10u);
+  EXPECT_TRUE(piledUp);
   EXPECT_LT(ms, 1000);
   // The tasks find no window any more and end with their walks.
-  PumpUntil([&] { return ThreadIds().size() <= before.size() + 1; }, 60000);
+  EXPECT_TRUE(PumpUntil([&] { return runningTasks() == 0; }, 60000));
 }
 
 // Each tick starts a parse that replaces the running one. When all have ended the table holds
