@@ -4,4 +4,8 @@
 : "${WINEPREFIX:?run through scripts/test or source scripts/wine-env.sh first}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
-exec wine "$@"
+wine "$@"
+status=$?
+# Wine's own errors are silenced above, so a program that never got to run would fail unseen.
+[ "$status" -eq 0 ] || echo "wine-run.sh: $1 ended with status $status" >&2
+exit "$status"
