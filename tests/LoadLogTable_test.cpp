@@ -9,6 +9,7 @@
 
 #include "TempTree.h"
 #include "logdata/LogTable.h"
+#include "logdata/LogText.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -32,6 +33,7 @@ struct Example {
   const char* name;
   std::string bytes;
   LogTable rows;
+  friend void PrintTo(const Example& example, std::ostream* out) { *out << example.name; }
 };
 
 class LoadLogTableExamples : public ::testing::TestWithParam<Example> {};
@@ -85,6 +87,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"\xC4\xE3\xBA\xC3", "\xCA\xC0"}}},
         Example{"LeadByteAsLastByteStays", "a\r\nb \x81", {{"a"}, {"b", "\x81"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The file is read in parts and its lines are found as each part comes in: the same rows come
+// out wherever a part ends, in the middle of a CR LF or of a two-byte character included.
+TEST_P(LoadLogTableExamples, GivesTheSameRowsWhereverAPartEnds) {
+  TempTree tree;
+  const Example& example = GetParam();
+  for (size_t cut = 0; cut <= example.bytes.size(); ++cut) {
+    const std::string filler(logdata::kReadPartSize - cut - 2, 'p');
+    LogTable rows{{filler}};
+    rows.insert(rows.end(), example.rows.begin(), example.rows.end());
+    const auto path = tree.Write("x.log", filler + "\r\n" + example.bytes);
+    ASSERT_EQ(LoadLogTable(path), rows) << "part ends " << cut << " bytes into the example";
+  }
+}
 
 LogTable LoadThroughCallback(const Text& path) {
   LogTable rows;
