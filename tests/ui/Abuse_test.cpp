@@ -362,15 +362,28 @@ TEST_F(AbuseTest, F5HeldForThreeSecondsAppendsEveryPathOncePerTask) {
 // F5 held over a tree of hundreds of folders: each tick starts one more refresh, and each
 // refresh walks the tree for a second or more, so the tasks pile up. However many run, the UI
 // thread must keep up, and Esc, pressed while F5 is still down, closes the window at once. How
-// long a walk takes depends on the machine, so F5 is held until ten tasks run at the same time.
+// long a walk takes depends on the machine: the tree grows until one walk alone lasts a second,
+// and F5 is held until ten tasks run at the same time.
 TEST_F(AbuseTest, EscClosesAtOnceWhileManyRefreshesRun) {
   ScratchDir dir;
-  for (int sub = 0; sub < 500; ++sub) {
-    for (int log = 0; log < 4; ++log) {
-      dir.Write(L"W3SVC" + std::to_wstring(sub) + L"\\u_ex" + std::to_wstring(log) + L".log");
+  int folders = 0;
+  const auto growTo = [&](int count) {
+    for (; folders < count; ++folders) {
+      for (int log = 0; log < 4; ++log) {
+        dir.Write(L"W3SVC" + std::to_wstring(folders) + L"\\u_ex" + std::to_wstring(log) + L".log");
+      }
     }
-  }
+  };
   SetDir(dir.Root());
+  double walkSeconds = 0;
+  for (int count = 500; walkSeconds < 1.0 && count <= 16000; count *= 2) {
+    growTo(count);
+    const auto start = Clock::now();
+    ClickRefresh();  // the button walks on the UI thread: this returns when the walk has ended
+    walkSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  }
+  Report("folders", std::to_string(folders));
+  Report("seconds_for_one_walk", Format("%.2f", walkSeconds));
   MessageBoxWatcher boxes(c_.window);
   HeldKey f5(VK_F5, 10000);
   const std::set<DWORD> before = ThreadIds();  // no task starts before the pump below
