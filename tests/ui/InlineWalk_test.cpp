@@ -27,16 +27,22 @@ class BigTree : public ScratchDir {
   static constexpr int kTop = 120, kEach = 50;
 };
 
-// A key pressed by the user while the UI thread is busy, then a moment for it to take effect.
-void PressKeyFromAnotherThread(WORD key, bool shift = false) {
-  SendKeyPress(key, shift);
-  Sleep(300);
-}
-
 HWND FocusOf(DWORD thread) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   return GetGUIThreadInfo(thread, &info) ? info.hwndFocus : nullptr;
+}
+
+// A key pressed by the user while `thread` is busy; returns where the focus is once it has
+// moved, or after a second if it does not move. Waiting no longer than needed keeps the keys
+// well inside the walk on a fast machine too.
+HWND PressKeyAndFollowFocus(DWORD thread, WORD key, bool shift = false) {
+  const HWND before = FocusOf(thread);
+  SendKeyPress(key, shift);
+  const auto end = Clock::now() + std::chrono::seconds(1);
+  HWND now = before;
+  while ((now = FocusOf(thread)) == before && Clock::now() < end) Sleep(10);
+  return now;
 }
 
 class InlineWalkTest : public MainWindowTest {
@@ -48,7 +54,7 @@ class InlineWalkTest : public MainWindowTest {
     SetFocus(Control(ui::kRefreshButtonId));
     walking_ = true;
     std::thread user([&] {
-      Sleep(700);
+      Sleep(200);  // the click is being handled by then
       during();
     });
     SendMessageW(Control(ui::kRefreshButtonId), BM_CLICK, 0, 0);
@@ -69,13 +75,11 @@ TEST_F(InlineWalkTest, TabShiftTabAndEscWorkInTheMiddleOfTheWalk) {
   bool walkingAtEsc = false;
   Clock::time_point escPressed;
   ClickRefreshWhile(tree, [&] {
-    PressKeyFromAnotherThread(VK_TAB);
-    afterTab = FocusOf(uiThread_);
-    PressKeyFromAnotherThread(VK_TAB, /*shift=*/true);
-    afterShiftTab = FocusOf(uiThread_);
+    afterTab = PressKeyAndFollowFocus(uiThread_, VK_TAB);
+    afterShiftTab = PressKeyAndFollowFocus(uiThread_, VK_TAB, /*shift=*/true);
     walkingAtEsc = walking_;
     escPressed = Clock::now();
-    PressKeyFromAnotherThread(VK_ESCAPE);
+    SendKeyPress(VK_ESCAPE);
   });
   EXPECT_EQ(afterTab, c_.listView);
   EXPECT_EQ(afterShiftTab, refreshButton);
