@@ -35,8 +35,12 @@ xdotool key F5
 sleep 1
 threads_idle=$(threads)
 xdotool key F7
-sleep 0.3
-threads_at_esc=$(threads)
+# Esc goes as soon as the parse's thread is there, well before a fast machine ends the parse.
+for _ in $(seq 300); do
+  threads_at_esc=$(threads)
+  [ "$threads_at_esc" -gt "$threads_idle" ] && break
+  sleep 0.01
+done
 rss_at_esc=$(rss_mib)
 start=$(date +%s%N)
 xdotool key Escape
