@@ -11,6 +11,8 @@ wine_session_start() {
   if [ "${KESTRUNE_LOCALE:-}" = zh_CN ]; then
     export WINEPREFIX="$build/wineprefix-zh_CN"
     wine_use_chinese_locale "$build/locale"
+  else
+    wine_use_utf8_file_names
   fi
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
@@ -41,6 +43,18 @@ wine_session_start() {
   fi
   wineserver -p 2>/dev/null || true  # already running for this prefix
   wine wineboot >>"$build/wineboot.log" 2>&1 || true
+}
+
+# Wine turns Windows file names into Unix ones in the charset of the Unix locale: without a UTF-8
+# one (a bare shell often has none) a name with Chinese characters cannot be created at all.
+wine_use_utf8_file_names() {
+  case "${LC_ALL:-${LC_CTYPE:-${LANG:-}}}" in
+    *.UTF-8 | *.utf8 | *.UTF8 | *.utf-8) ;;
+    *)
+      export LANG=C.UTF-8
+      unset LC_ALL LC_CTYPE
+      ;;
+  esac
 }
 
 wine_use_chinese_locale() {
