@@ -9,8 +9,7 @@ uint64_t LogRowStore::Reset() {
   // Numbered across the process: parse tasks compare against the newest number handed out by
   // any store, so a store made later must not start counting again from 1.
   static std::atomic<uint64_t> lastGeneration{0};
-  source_ = {};
-  rowCount_ = 0;
+  SetSource({});
   generation_ = ++lastGeneration;
   return generation_;
 }
