@@ -32,25 +32,9 @@ double Min(const std::vector<double>& values) {
 // after it has been read, into the line index that the table reads. Returns the number of lines
 // and leaves the buffer in `text`, which goes in as the spare buffer of an earlier read.
 size_t ReadAndIndex(size_t partSize, std::shared_ptr<const logdata::LogBuffer>& text) {
-  std::unique_ptr<logdata::LineIndex> index;
-  std::unique_ptr<logdata::LineSplitter> splitter;
-  const logdata::ReadResult read = logdata::ReadLogFileInParts(
-      g_path,
-      [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
-        if (!index) {
-          index = std::make_unique<logdata::LineIndex>(buffer->size());
-          splitter = std::make_unique<logdata::LineSplitter>(buffer->view());
-        }
-        splitter->SetAvailable(filled);
-        splitter->Next(*index, SIZE_MAX);
-        return true;
-      },
-      partSize, std::move(text));
-  text = read.buffer;
-  if (!read.buffer) return 0;
-  splitter->SetComplete(read.size);
-  splitter->Next(*index, SIZE_MAX);
-  return index->Publish();
+  const logdata::LogLines read = logdata::ReadLogLines(g_path, partSize, std::move(text));
+  text = read.text;
+  return read.text ? read.lines->Publish() : 0;
 }
 
 // A first load: parts of state.range(0) KiB into fresh memory.
@@ -77,19 +61,23 @@ void ReadAgainAndIndexLines(benchmark::State& state) {
 }
 
 // The two parts of ReadAndIndexLines on their own, to show where its time goes.
+logdata::ReadResult ReadWholeFile() {
+  return logdata::ReadLogFileInParts(
+      g_path, [](const auto&, size_t) { return true; }, SIZE_MAX);  // one read of the whole length
+}
+
 void ReadOnly(benchmark::State& state) {
-  for (auto _ : state) {
-    const logdata::LogBuffer buffer = logdata::ReadLogFile(g_path);
-    benchmark::DoNotOptimize(buffer.data());
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ReadWholeFile().size);
   state.SetBytesProcessed(state.iterations() * g_fileSize);
 }
 
 void IndexLinesInMemory(benchmark::State& state) {
-  const logdata::LogBuffer buffer = logdata::ReadLogFile(g_path);
+  const logdata::ReadResult read = ReadWholeFile();
+  if (!read.buffer) return state.SkipWithError("cannot read the file");
+  const std::string_view text = read.buffer->view().substr(0, read.size);
   for (auto _ : state) {
-    logdata::LineIndex index(buffer.size());
-    logdata::LineSplitter(buffer.view()).Next(index, SIZE_MAX);
+    logdata::LineIndex index(text.size());
+    logdata::LineSplitter(text).Next(index, SIZE_MAX);
     benchmark::DoNotOptimize(index.Publish());
   }
   state.SetBytesProcessed(state.iterations() * g_fileSize);
@@ -155,7 +143,7 @@ int main(int argc, char** argv) {
   g_path = argv[1];
   g_fileSize = info.st_size;
   // Warm the page cache so that every benchmark reads from memory.
-  benchmark::DoNotOptimize(logdata::ReadLogFile(g_path).size());
+  benchmark::DoNotOptimize(ReadWholeFile().size);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -59,13 +59,8 @@ char* ReuseSpare(std::shared_ptr<const LogBuffer> spare, size_t size) {
 }
 
 // Reads the open file whole into a buffer, `partSize` bytes per read() at most, telling onPart
-// (if any) after each part. A null buffer on failure or when onPart says stop.
-struct SharedRead {
-  std::shared_ptr<LogBuffer> buffer;
-  size_t size = 0;
-};
-
-SharedRead ReadOpenFile(int fd, size_t partSize, const OnReadPart* onPart,
+// after each part. A null buffer on failure or when onPart says stop.
+ReadResult ReadOpenFile(int fd, size_t partSize, const OnReadPart& onPart,
                         std::shared_ptr<const LogBuffer> spare) {
   struct stat info {};
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return {};
@@ -78,41 +73,30 @@ SharedRead ReadOpenFile(int fd, size_t partSize, const OnReadPart* onPart,
     if (!bytes) return {};
     AdviseHugePages(bytes, size);
   }
-  auto buffer = std::make_shared<LogBuffer>(bytes, size, ReleaseBytes);
+  auto buffer = std::make_shared<const LogBuffer>(bytes, size, ReleaseBytes);
   size_t done = 0;
   while (done < size) {
-    const ssize_t got = read(fd, buffer->writable() + done, std::min(size - done, partSize));
+    const ssize_t got = read(fd, bytes + done, std::min(size - done, partSize));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return {};
     if (got == 0) break;  // shorter than it was: keep what there is
     done += static_cast<size_t>(got);
-    if (onPart && !(*onPart)(buffer, done)) return {};
+    if (!onPart(buffer, done)) return {};
   }
   return {std::move(buffer), done};
 }
 
-SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* onPart,
-                         std::shared_ptr<const LogBuffer> spare) {
+}  // namespace
+
+ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize,
+                              std::shared_ptr<const LogBuffer> spare) {
   if (path.empty()) return {};
   // Non-blocking so that a FIFO cannot stall the open; it is then refused as not a regular file.
   const int fd = open(PosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return {};
-  SharedRead read = ReadOpenFile(fd, partSize, onPart, std::move(spare));
+  ReadResult read = ReadOpenFile(fd, partSize, onPart, std::move(spare));
   close(fd);
   return read;
-}
-
-}  // namespace
-
-LogBuffer ReadLogFile(const Text& path) {
-  SharedRead read = ReadFileParts(path, SIZE_MAX, nullptr, nullptr);
-  return read.buffer ? std::move(*read.buffer).Shortened(read.size) : LogBuffer();
-}
-
-ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize,
-                              std::shared_ptr<const LogBuffer> spare) {
-  SharedRead read = ReadFileParts(path, partSize, &onPart, std::move(spare));
-  return {std::move(read.buffer), read.size};
 }
 
 }  // namespace logdata

@@ -38,14 +38,9 @@ char* ReuseSpare(std::shared_ptr<const LogBuffer> spare, size_t size) {
   return bytes;
 }
 
-// Reads the open file whole into a new buffer, `partSize` bytes per ReadFile at most, telling
-// onPart (if any) after each part. A null buffer on failure or when onPart says stop.
-struct SharedRead {
-  std::shared_ptr<LogBuffer> buffer;
-  size_t size = 0;
-};
-
-SharedRead ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart* onPart,
+// Reads the open file whole into a buffer, `partSize` bytes per ReadFile at most, telling onPart
+// after each part. A null buffer on failure or when onPart says stop.
+ReadResult ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart& onPart,
                         std::shared_ptr<const LogBuffer> spare) {
   LARGE_INTEGER length{};
   if (!GetFileSizeEx(file, &length) || length.QuadPart <= 0 || length.QuadPart > INT_MAX) {
@@ -55,7 +50,7 @@ SharedRead ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart* onPart,
   auto* bytes = ReuseSpare(std::move(spare), size);
   if (!bytes) bytes = static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_READWRITE));
   if (!bytes) return {};
-  auto buffer = std::make_shared<LogBuffer>(bytes, size, ReleasePages);
+  auto buffer = std::make_shared<const LogBuffer>(bytes, size, ReleasePages);
   size_t done = 0;
   while (done < size) {
     const size_t want = std::min(size - done, partSize);
@@ -64,35 +59,24 @@ SharedRead ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart* onPart,
     if (!ReadFile(file, bytes + done, static_cast<DWORD>(want), &read, nullptr)) return {};
     if (read == 0) break;  // cannot happen while writers are denied; keep what there is
     done += read;
-    if (onPart && !(*onPart)(buffer, done)) return {};
+    if (!onPart(buffer, done)) return {};
   }
   return {std::move(buffer), done};
 }
 
-SharedRead ReadFileParts(const Text& path, size_t partSize, const OnReadPart* onPart,
-                         std::shared_ptr<const LogBuffer> spare) {
+}  // namespace
+
+ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize,
+                              std::shared_ptr<const LogBuffer> spare) {
   if (path.empty()) return {};
   // Read access, other readers allowed, writers denied: a log that its writer still holds open
   // for writing fails to open here instead of being read half-written.
   const HANDLE file = CreateFileW(WideFromCp936(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return {};
-  SharedRead read = ReadOpenFile(file, partSize, onPart, std::move(spare));
+  ReadResult read = ReadOpenFile(file, partSize, onPart, std::move(spare));
   CloseHandle(file);
   return read;
-}
-
-}  // namespace
-
-LogBuffer ReadLogFile(const Text& path) {
-  SharedRead read = ReadFileParts(path, SIZE_MAX, nullptr, nullptr);  // one read of the whole length
-  return read.buffer ? std::move(*read.buffer).Shortened(read.size) : LogBuffer();
-}
-
-ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t partSize,
-                              std::shared_ptr<const LogBuffer> spare) {
-  SharedRead read = ReadFileParts(path, partSize, &onPart, std::move(spare));
-  return {std::move(read.buffer), read.size};
 }
 
 }  // namespace logdata

@@ -20,7 +20,7 @@
 
 namespace logdata {
 
-// The whole content of one file, read with one read. Empty when the file could not be read.
+// The whole content of one file, read into one buffer of its length.
 // Its bytes go back with the release function it was made with; once made, it keeps its size.
 class LogBuffer {
  public:
@@ -34,11 +34,6 @@ class LogBuffer {
   size_t size() const { return size_; }
   std::string_view view() const { return {bytes_.get(), size_}; }
   char* writable() { return bytes_.get(); }
-  // The same bytes, of which only the first `size` count; for a buffer nobody else holds.
-  LogBuffer Shortened(size_t size) && {
-    if (size < size_) size_ = size;
-    return std::move(*this);
-  }
 
  private:
   friend char* TakeSpareBytes(std::shared_ptr<const LogBuffer>, size_t, Release, size_t&);
@@ -53,16 +48,14 @@ class LogBuffer {
 char* TakeSpareBytes(std::shared_ptr<const LogBuffer> spare, size_t size,
                      LogBuffer::Release release, size_t& oldSize);
 
-// Reads the file at `path` (code page 936) whole, denying writers while it is open. Empty for an
-// empty path, a missing or unreadable file, a sharing conflict, or a length outside 1 .. 2^31-1.
-LogBuffer ReadLogFile(const Text& path);
-
-// Reads the same way into one buffer of the file's length, in parts, so that a viewer can show
-// lines while the rest is read: after each part, onPart(buffer, filled) learns how many leading
-// bytes hold content. The buffer is shared so that bytes already shown stay valid whatever
-// happens next, and it is never changed once a part has been handed over. onPart returning false
-// stops the read. The result is the buffer and how many bytes were read, or a null buffer when
-// the file could not be read or the read was stopped; the file is released before returning.
+// Reads the file at `path` (code page 936) whole, denying writers while it is open, into one
+// buffer of the file's length, in parts of `partSize` bytes, so that a viewer can show lines
+// while the rest is read: after each part, onPart(buffer, filled) learns how many leading bytes
+// hold content. The buffer is shared so that bytes already shown stay valid whatever happens
+// next, and it is never changed once a part has been handed over. onPart returning false stops
+// the read. The result is the buffer and how many bytes were read, or a null buffer for an empty
+// path, a missing or unreadable file, a sharing conflict, a length outside 1 .. 2^31-1, or a
+// stopped read; the file is released before returning.
 // `spare` is the buffer of an earlier read: when nothing else holds it any more and it is big
 // enough, its memory is read into again instead of fresh memory, which costs the system much
 // less to provide; otherwise it is let go of here, on the reading thread.
@@ -117,6 +110,19 @@ inline size_t LineStart(const std::vector<LineEnd>& ends, size_t index) {
 
 // Every line end of `bytes` at once.
 std::vector<LineEnd> SplitLines(std::string_view bytes);
+
+// A file read whole with its lines found: the text (its first `size` bytes hold content) and the
+// end of every line. A null text when the file could not be read.
+struct LogLines {
+  std::shared_ptr<const LogBuffer> text;
+  size_t size = 0;
+  std::unique_ptr<LineIndex> lines;
+};
+
+// Reads the file at `path` as ReadLogFileInParts does and finds the lines of each part as soon as
+// it has been read, while its bytes are still in the cache.
+LogLines ReadLogLines(const Text& path, size_t partSize = kReadPartSize,
+                      std::shared_ptr<const LogBuffer> spare = nullptr);
 
 // Calls onField(std::string_view) for each field of `line` (single-space separator), in order;
 // an empty line has no fields, a trailing space adds none, two spaces in a row give an empty one.
