@@ -12,22 +12,6 @@ namespace ui {
 using logdata::Cp936FromWide;
 using logdata::WideFromCp936;
 
-bool RunOnUiThread(HWND window, const std::function<void()>& action) {
-  if (!window) return false;
-  if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId()) {
-    if (!IsWindow(window)) return false;
-    action();
-    return true;
-  }
-  bool ran = false;
-  std::function<void()> call = [&] {
-    action();
-    ran = true;
-  };
-  SendMessageW(window, kRunOnUiThreadMessage, 0, reinterpret_cast<LPARAM>(&call));
-  return ran;
-}
-
 Text GetDirText(const Controls& c) {
   Text text;
   RunOnUiThread(c.window, [&] {

@@ -14,6 +14,8 @@
 #include "Startup.h"
 #include "Texts.h"
 #include "TransparentLabel.h"
+#include "TrustedNotifications.h"
+#include "UiCalls.h"
 #include "logdata/Cp936.h"
 #include "logdata/LogScan.h"
 
@@ -127,6 +129,7 @@ void CreateControls(HWND window, MainWindowState& state) {
   state.controls.dirEdit = GetDlgItem(window, kLogDirEditId);
   state.controls.combo = GetDlgItem(window, kLogFileComboId);
   state.controls.listView = GetDlgItem(window, kLogListViewId);
+  TrackNotifications(state.controls.listView);
 }
 
 // Width or height of a control, kept within what a window can be given.
@@ -140,6 +143,7 @@ void SetControlSize(HWND control, int width, int height) {
 void OnDestroy(HWND window) {
   MainWindowState& state = StateOf(window);
   KillTimer(window, kHotKeyTimerId);
+  CloseUiCalls(window);
   for (HFONT font : state.fonts) {
     if (font) DeleteObject(font);
   }
@@ -160,7 +164,7 @@ LRESULT OnCtlColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETMINMAXINFO) {
     // The layout is fixed: the window keeps its size also on a screen smaller than it.
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -187,8 +191,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       }
       return 0;
     case WM_NOTIFY:
+      if (!MaySendNotification()) return 0;
       return OnListViewNotify(*state, reinterpret_cast<NMHDR*>(lParam), events);
     case WM_TIMER:
+      if (wParam == kUiCallsTimerId) RunWaitingUiCalls(window);
       if (events && wParam == kHotKeyTimerId) PollHotKeys(controls);
       return 0;
     case WM_CTLCOLOREDIT:
@@ -207,7 +213,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(state->windowFont);
     case kRunOnUiThreadMessage:
-      (*reinterpret_cast<const std::function<void()>*>(lParam))();
+      RunWaitingUiCalls(window);
       return 0;
     case kParseLinesMessage:
       OnParseLines(*state, static_cast<uint64_t>(wParam), static_cast<size_t>(lParam));
@@ -221,6 +227,16 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return DefWindowProcW(window, message, wParam, lParam);
     default:
       return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+// No exception leaves the window procedure into the system's code that called it: a handler that
+// fails (no memory, say) ends as an action that did nothing more.
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return HandleMessage(window, message, wParam, lParam);
+  } catch (...) {
+    return 0;
   }
 }
 
@@ -279,6 +295,7 @@ bool CreateMainWindow() {
   for (const FontLayout& font : kFonts) state->fonts[static_cast<size_t>(font.id)] = CreateLayoutFont(font);
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
   g_mainWindow = window;
+  OpenUiCalls(window);
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

@@ -28,7 +28,7 @@ Controls MainControls();
 
 // Messages of the main window.
 enum : UINT {
-  // lParam points to a std::function<void()> that runs on the UI thread (sent, never posted).
+  // Wakes the UI thread to run the calls that tasks have queued (UiCalls.h); carries nothing.
   kRunOnUiThreadMessage = WM_APP + 1,
   // Posted by a parse task: wParam is its generation, lParam how many lines it has published.
   kParseLinesMessage,
