@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "Commands.h"
+#include "ForgedTimers.h"
 #include "HotKeys.h"
 #include "Keyboard.h"
 #include "Layout.h"
@@ -144,6 +145,7 @@ void OnDestroy(HWND window) {
   MainWindowState& state = StateOf(window);
   KillTimer(window, kHotKeyTimerId);
   CloseUiCalls(window);
+  StopDroppingForgedTimers();
   for (HFONT font : state.fonts) {
     if (font) DeleteObject(font);
   }
@@ -296,6 +298,7 @@ bool CreateMainWindow() {
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
   g_mainWindow = window;
   OpenUiCalls(window);
+  StartDroppingForgedTimers(window);
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

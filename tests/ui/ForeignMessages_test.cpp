@@ -49,13 +49,14 @@ class AccessViolations {
 // Another program can send or post the window any message with any parameters; the system
 // carries them as they are for application messages and for notifications. The sweep covers the
 // program's own message numbers and those whose parameters a handler could take for a pointer or
-// a routine (a notification's data, a timer's routine).
+// a routine (a notification's data, a timer's routine), sent or posted to the window or its thread.
 TEST_F(MainWindowTest, MessagesWithForeignParametersDoNoHarm) {
   std::vector<UINT> messages = {WM_NOTIFY, WM_TIMER, WM_SETFONT, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX};
   for (UINT m = WM_APP; m < WM_APP + 16; ++m) messages.push_back(m);
   for (UINT m = WM_USER; m < WM_USER + 16; ++m) messages.push_back(m);
   const uintptr_t values[] = {1, 0xDEADBEEF, uintptr_t{0x00007FFF12345678}, ~uintptr_t{0} - 7};
   const HWND window = c_.window;
+  const DWORD uiThread = GetCurrentThreadId();
   AccessViolations violations;
   RunBesideUiThread([&] {
     for (UINT message : messages) {
@@ -64,6 +65,7 @@ TEST_F(MainWindowTest, MessagesWithForeignParametersDoNoHarm) {
         SendMessageTimeoutW(window, message, value, static_cast<LPARAM>(value), SMTO_NORMAL, 2000,
                             &result);
         PostMessageW(window, message, value, static_cast<LPARAM>(value));
+        PostThreadMessageW(uiThread, message, value, static_cast<LPARAM>(value));
       }
     }
   });
