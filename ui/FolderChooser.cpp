@@ -1,5 +1,6 @@
 #include <shlobj.h>
 
+#include <memory>
 #include <vector>
 
 #include "Commands.h"
@@ -19,8 +20,11 @@ class ProgramWindowsDisabled {
         [](HWND w, LPARAM self) -> BOOL {
           DWORD process = 0;
           GetWindowThreadProcessId(w, &process);
-          if (process == GetCurrentProcessId() && IsWindowVisible(w) && IsWindowEnabled(w)) {
+          if (process != GetCurrentProcessId() || !IsWindowVisible(w) || !IsWindowEnabled(w)) return TRUE;
+          try {  // no exception goes back through the system's enumeration
             reinterpret_cast<ProgramWindowsDisabled*>(self)->disabled_.push_back(w);
+          } catch (...) {
+            return FALSE;
           }
           return TRUE;
         },
@@ -48,25 +52,36 @@ Text BrowseForFolder() {
   Text result;
   {
     ProgramWindowsDisabled disabled;
-    if (PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&info)) {
-      wchar_t path[MAX_PATH] = {};
-      if (SHGetPathFromIDListW(item, path)) result = logdata::Cp936FromWide(path);
-      CoTaskMemFree(item);
-    }
+    const std::unique_ptr<ITEMIDLIST_ABSOLUTE, decltype(&CoTaskMemFree)> item(
+        SHBrowseForFolderW(&info), &CoTaskMemFree);
+    wchar_t path[MAX_PATH] = {};
+    if (item && SHGetPathFromIDListW(item.get(), path)) result = logdata::Cp936FromWide(path);
   }
   if (foreground && IsWindow(foreground)) SetForegroundWindow(foreground);
   if (active && IsWindow(active)) SetActiveWindow(active);
   return result;
 }
 
+// OLE for a task's thread while the chooser runs there, given back on every way out.
+class OleForTaskThread {
+ public:
+  explicit OleForTaskThread(bool needed) : started_(needed && SUCCEEDED(OleInitialize(nullptr))) {}
+  ~OleForTaskThread() {
+    if (started_) OleUninitialize();
+  }
+  OleForTaskThread(const OleForTaskThread&) = delete;
+  OleForTaskThread& operator=(const OleForTaskThread&) = delete;
+
+ private:
+  const bool started_;
+};
+
 }  // namespace
 
 void ChooseLogDirectory(const Controls& c) {
-  // The UI thread has OLE from start-up; a task thread initialises COM for the chooser itself.
-  const bool onUiThread = GetWindowThreadProcessId(c.window, nullptr) == GetCurrentThreadId();
-  const bool comStarted = !onUiThread && SUCCEEDED(OleInitialize(nullptr));
+  // The UI thread has OLE from start-up; a task thread initialises it for the chooser itself.
+  const OleForTaskThread ole(GetWindowThreadProcessId(c.window, nullptr) != GetCurrentThreadId());
   SetDirText(c, BrowseForFolder());  // a cancelled chooser clears the directory
-  if (comStarted) OleUninitialize();
 }
 
 }  // namespace ui

@@ -3,7 +3,7 @@
 namespace ui {
 namespace {
 
-HHOOK g_hook = nullptr;      // UI thread only
+HHOOK g_hook = nullptr;  // UI thread only
 HWND g_mainWindow = nullptr;
 
 // This program's windows run no timer routines; elsewhere on the thread a real routine is code of
@@ -12,9 +12,9 @@ bool IsForgedTimer(const MSG& msg) {
   if (msg.message != WM_TIMER || msg.lParam == 0) return false;
   if (msg.hwnd && (msg.hwnd == g_mainWindow || IsChild(g_mainWindow, msg.hwnd))) return true;
   HMODULE module = nullptr;
-  return !GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                 GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                             reinterpret_cast<LPCWSTR>(msg.lParam), &module);
+  return !GetModuleHandleExW(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCWSTR>(msg.lParam), &module);
 }
 
 LRESULT CALLBACK LookAtMessage(int code, WPARAM wParam, LPARAM lParam) {

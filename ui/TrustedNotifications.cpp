@@ -10,8 +10,8 @@ constexpr UINT_PTR kSubclassId = 1;
 // How deep this thread is in the window procedures of the controls it tracks.
 thread_local int t_depth = 0;
 
-LRESULT CALLBACK CountingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam,
-                              UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK CountingProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                              DWORD_PTR) {
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(control, CountingProc, kSubclassId);
     return DefSubclassProc(control, message, wParam, lParam);

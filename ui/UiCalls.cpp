@@ -160,7 +160,8 @@ bool RunOnUiThread(HWND window, const std::function<void()>& action) {
     DropWaitingCalls(window);
   }
   std::unique_lock<std::mutex> lock(g_mutex);
-  g_settled.wait(lock, [&call] { return call.state == CallState::kRan || call.state == CallState::kNotRun; });
+  g_settled.wait(
+      lock, [&call] { return call.state == CallState::kRan || call.state == CallState::kNotRun; });
   return call.state == CallState::kRan;
 }
 

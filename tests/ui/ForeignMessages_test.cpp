@@ -51,7 +51,8 @@ class AccessViolations {
 // program's own message numbers and those whose parameters a handler could take for a pointer or
 // a routine (a notification's data, a timer's routine), sent or posted to the window or its thread.
 TEST_F(MainWindowTest, MessagesWithForeignParametersDoNoHarm) {
-  std::vector<UINT> messages = {WM_NOTIFY, WM_TIMER, WM_SETFONT, WM_CTLCOLOREDIT, WM_CTLCOLORLISTBOX};
+  std::vector<UINT> messages = {WM_NOTIFY, WM_TIMER, WM_SETFONT, WM_CTLCOLOREDIT,
+                                WM_CTLCOLORLISTBOX};
   for (UINT m = WM_APP; m < WM_APP + 16; ++m) messages.push_back(m);
   for (UINT m = WM_USER; m < WM_USER + 16; ++m) messages.push_back(m);
   const uintptr_t values[] = {1, 0xDEADBEEF, uintptr_t{0x00007FFF12345678}, ~uintptr_t{0} - 7};
@@ -72,7 +73,8 @@ TEST_F(MainWindowTest, MessagesWithForeignParametersDoNoHarm) {
   PumpFor(300);  // the posted ones too
   ASSERT_TRUE(IsWindow(window));
   EXPECT_EQ(violations.count(), 0);
-  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)),
+               FALSE);
 
   // The window still does its work for tasks.
   std::atomic<bool> set{false};
