@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Writes a zip archive whose bytes depend only on its entries: fixed order, fixed dates.
 
-usage: make-release-zip.py OUT EPOCH NAME=PATH...
+usage: make-release-zip.py [--comment TEXT] OUT EPOCH NAME=PATH...
 Entries are stored in the order given, deflated, each dated EPOCH (seconds since 1970, taken as
 UTC). Names are written in code page 936 without the UTF-8 flag, which is how the zip support of
 Chinese Windows (Explorer included, also before Windows 10) reads them; an Info-ZIP Unicode Path
-field carries the UTF-8 name for tools that look for it.
+field carries the UTF-8 name for tools that look for it. The optional comment (ASCII) is the
+archive's own comment, which unpacking ignores: the release names its commit there.
 """
 import struct
 import sys
@@ -33,7 +34,11 @@ def deflate(data):
 
 
 def main():
-    out, epoch, entries = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+    args = sys.argv[1:]
+    comment = b""
+    if args[0] == "--comment":
+        comment, args = args[1].encode("ascii"), args[2:]
+    out, epoch, entries = args[0], int(args[1]), args[2:]
     date, clock = dos_date_time(epoch)
     body, directory = b"", b""
     for entry in entries:
@@ -49,9 +54,9 @@ def main():
                       struct.pack("<HHHII", 0, 0, 0, DOS_ARCHIVE, len(body)) + raw_name + extra)
         body += struct.pack("<I", 0x04034B50) + common + raw_name + extra + packed
     end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(directory),
-                      len(body), 0)
+                      len(body), len(comment))
     with open(out, "wb") as f:
-        f.write(body + directory + end)
+        f.write(body + directory + end + comment)
 
 
 if __name__ == "__main__":
