@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace logdata {
 
 constexpr UINT kCodePage936 = 936;
@@ -26,6 +29,30 @@ std::string Cp936FromWide(std::wstring_view text) {
                         nullptr);
   }
   return narrow;
+}
+
+size_t WideFromCp936Into(std::string_view text, wchar_t* out, size_t capacity) {
+  // The platform counts in int: a longer text goes in pieces, each cut after a byte below 0x80,
+  // which ends a character whichever way the bytes before it pair up.
+  constexpr size_t kPiece = size_t{1} << 30;
+  size_t written = 0;
+  while (!text.empty()) {
+    size_t size = std::min(text.size(), kPiece);
+    for (size_t cut = size; size < text.size() && cut > 0; --cut) {
+      if (static_cast<unsigned char>(text[cut - 1]) < 0x80) {
+        size = cut;
+        break;
+      }
+    }
+    if (written == capacity) return 0;
+    const int room = static_cast<int>(std::min(capacity - written, size_t{INT_MAX}));
+    const int units = MultiByteToWideChar(kCodePage936, 0, text.data(), static_cast<int>(size),
+                                          out + written, room);
+    if (units <= 0) return 0;
+    written += static_cast<size_t>(units);
+    text.remove_prefix(size);
+  }
+  return written;
 }
 
 }  // namespace logdata

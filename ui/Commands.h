@@ -3,6 +3,9 @@
 // operations of Controls.h.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "Controls.h"
 #include "MainWindow.h"
 
@@ -29,5 +32,7 @@ void ShowInfoMessage(const Text& text, const Text& caption);
 
 // Puts `text` on the clipboard as CF_TEXT (and as CF_UNICODETEXT); false if it did not get there.
 bool CopyTextToClipboard(const Text& text);
+// The same for the text made of `pieces` one after the other, without joining them first.
+bool CopyPiecesToClipboard(const std::vector<std::string_view>& pieces);
 
 }  // namespace ui
