@@ -144,7 +144,7 @@ TEST_F(HugeFieldTest, CopyingTheRowPutsItAllOnTheClipboardWithoutExtraCopies) {
       "copy of a row of %zu bytes: %.0f ms; private bytes rose by %.0f MiB, the clipboard's "
       "blocks are %.0f MiB\n",
       bytes, ms, rise / 1048576.0, blocks / 1048576.0);
-  EXPECT_LT(rise, blocks + blocks / 4);
+  EXPECT_LT(rise, blocks);  // a copy of the row beside them takes it past
 
   ASSERT_TRUE(OpenClipboard(nullptr));
   HANDLE ansi = GetClipboardData(CF_TEXT);
