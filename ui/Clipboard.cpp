@@ -48,7 +48,7 @@ bool Hand(UINT format, HGLOBAL block) {
 
 }  // namespace
 
-bool CopyPiecesToClipboard(const std::vector<std::string_view>& pieces) {
+bool CopyTextToClipboard(const std::vector<std::string_view>& pieces) {
   size_t size = 0;
   for (std::string_view piece : pieces) size += piece.size();
   const OpenedClipboard clipboard;
@@ -77,7 +77,5 @@ bool CopyPiecesToClipboard(const std::vector<std::string_view>& pieces) {
   if (wide) Hand(CF_UNICODETEXT, wide);
   return true;
 }
-
-bool CopyTextToClipboard(const Text& text) { return CopyPiecesToClipboard({text}); }
 
 }  // namespace ui

@@ -26,7 +26,7 @@ void CopySelectedRow(const Controls& c) {
         pieces.push_back(text::kCellSeparator);
       }
     });
-    if (CopyPiecesToClipboard(pieces)) ShowInfoMessage(text::kCopiedMessage, text::kInfoCaption);
+    if (CopyTextToClipboard(pieces)) ShowInfoMessage(text::kCopiedMessage, text::kInfoCaption);
   } catch (...) {
     // No memory on the way: the copy failed, which shows nothing.
   }
