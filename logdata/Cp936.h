@@ -10,4 +10,9 @@ namespace logdata {
 std::wstring WideFromCp936(std::string_view text);
 std::string Cp936FromWide(std::wstring_view text);
 
+// Converts `text` into `out`, which has room for `capacity` units, without allocating; returns
+// how many units it wrote, or 0 when they do not fit. A character never gives more than one
+// unit, so `capacity` = text.size() always suffices. Texts of 2 GiB and more are converted too.
+size_t WideFromCp936Into(std::string_view text, wchar_t* out, size_t capacity);
+
 }  // namespace logdata

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <climits>
+
 namespace logdata {
 
 constexpr UINT kCodePage936 = 936;
@@ -26,6 +29,65 @@ std::string Cp936FromWide(std::wstring_view text) {
                         nullptr);
   }
   return narrow;
+}
+
+namespace {
+
+// Bytes below 0x80 are the same characters in UTF-16: a run of at least kPlainRun of them is
+// widened here, several times faster than the platform converts it. Shorter runs go to the
+// platform with the bytes around them, so that mixed text is not cut into tiny calls.
+constexpr size_t kPlainRun = 64;
+// The platform counts in int: it is given at most this much at once.
+constexpr size_t kPiece = size_t{1} << 30;
+
+size_t PlainRun(std::string_view text, size_t from) {
+  size_t i = from;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i - from;
+}
+
+// How much of `text` to give the platform at once: up to the next long plain run, ending after a
+// byte below 0x80, where a character begins whichever way the bytes before it pair up.
+size_t MixedStretch(std::string_view text) {
+  const size_t limit = std::min(text.size(), kPiece);
+  size_t safeEnd = 0;
+  for (size_t i = 0; i < limit;) {
+    if (static_cast<unsigned char>(text[i]) >= 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t run = PlainRun(text, i);
+    if (run >= kPlainRun) return i + 1;
+    i += run;
+    safeEnd = i;
+  }
+  if (limit == text.size()) return limit;
+  return safeEnd > 0 ? std::min(safeEnd, limit) : limit;
+}
+
+}  // namespace
+
+size_t WideFromCp936Into(std::string_view text, wchar_t* out, size_t capacity) {
+  size_t written = 0;
+  while (!text.empty()) {
+    if (written == capacity) return 0;
+    const size_t room = capacity - written;
+    size_t size = PlainRun(text, 0);
+    if (size >= kPlainRun || size == text.size()) {
+      if (size > room) return 0;
+      for (size_t i = 0; i < size; ++i) out[written + i] = static_cast<wchar_t>(text[i]);
+      written += size;
+    } else {
+      size = MixedStretch(text);
+      const int units =
+          MultiByteToWideChar(kCodePage936, 0, text.data(), static_cast<int>(size), out + written,
+                              static_cast<int>(std::min(room, size_t{INT_MAX})));
+      if (units <= 0) return 0;
+      written += static_cast<size_t>(units);
+    }
+    text.remove_prefix(size);
+  }
+  return written;
 }
 
 }  // namespace logdata

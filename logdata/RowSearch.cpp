@@ -33,7 +33,7 @@ long FindRowByFirstCell(const LogRowStore& rows, size_t start, const RowQuery& q
   const size_t end = query.wrap ? start + count : count;
   for (size_t i = start; i < end; ++i) {
     const size_t row = i < count ? i : i - count;
-    if (CellMatches(rows.Cell(row, 0), query)) return static_cast<long>(row);
+    if (CellMatches(rows.FirstCell(row), query)) return static_cast<long>(row);
   }
   return -1;
 }

@@ -6,38 +6,76 @@
 namespace ui {
 namespace {
 
-// Hands a copy of `bytes` to the open clipboard; false (and nothing kept) if it did not take it.
-bool PutOnClipboard(UINT format, const void* bytes, size_t size) {
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-  if (!block) return false;
-  void* target = GlobalLock(block);
-  if (!target) {
-    GlobalFree(block);
-    return false;
+// The clipboard, open for as long as this lives.
+class OpenedClipboard {
+ public:
+  // Opened for the main window: a clipboard emptied without an owner may refuse new data.
+  OpenedClipboard() : open_(OpenClipboard(MainControls().window) != FALSE) {}
+  ~OpenedClipboard() {
+    if (open_) CloseClipboard();
   }
-  std::memcpy(target, bytes, size);
+  OpenedClipboard(const OpenedClipboard&) = delete;
+  OpenedClipboard& operator=(const OpenedClipboard&) = delete;
+  explicit operator bool() const { return open_; }
+
+ private:
+  bool open_;
+};
+
+// A block holding the UTF-16 form of `text`, converted straight from it; null when there is no
+// memory for it or the conversion fails.
+HGLOBAL WideBlockOf(std::string_view text) {
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
+  if (!block) return nullptr;
+  auto* wide = static_cast<wchar_t*>(GlobalLock(block));
+  const size_t units = wide ? logdata::WideFromCp936Into(text, wide, text.size()) : 0;
+  if (!wide || (units == 0 && !text.empty())) {
+    if (wide) GlobalUnlock(block);
+    GlobalFree(block);
+    return nullptr;
+  }
+  wide[units] = L'\0';
   GlobalUnlock(block);
-  if (!SetClipboardData(format, block)) {
-    GlobalFree(block);
-    return false;
-  }
-  return true;
+  return block;
+}
+
+// Hands `block` to the open clipboard; false (and the block freed) if it did not take it.
+bool Hand(UINT format, HGLOBAL block) {
+  if (SetClipboardData(format, block)) return true;
+  GlobalFree(block);
+  return false;
 }
 
 }  // namespace
 
-bool CopyTextToClipboard(const Text& text) {
-  // Opened for the main window: a clipboard emptied without an owner may refuse new data.
-  if (!OpenClipboard(MainControls().window)) return false;
+bool CopyTextToClipboard(const std::vector<std::string_view>& pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  const OpenedClipboard clipboard;
+  if (!clipboard) return false;
   EmptyClipboard();
-  // The bytes as they are, and a UTF-16 copy so that pasting is right on every locale.
-  const bool copied = PutOnClipboard(CF_TEXT, text.c_str(), text.size() + 1);
-  if (copied) {
-    const std::wstring wide = logdata::WideFromCp936(text);
-    PutOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+  // The pieces go straight into the clipboard's block, and the UTF-16 copy (right when pasted on
+  // any locale) is converted from there: a row of a huge field is copied once, not once per step.
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size + 1);
+  if (!block) return false;
+  auto* bytes = static_cast<char*>(GlobalLock(block));
+  if (!bytes) {
+    GlobalFree(block);
+    return false;
   }
-  CloseClipboard();
-  return copied;
+  char* at = bytes;
+  for (std::string_view piece : pieces) {
+    if (!piece.empty()) std::memcpy(at, piece.data(), piece.size());
+    at += piece.size();
+  }
+  HGLOBAL wide = WideBlockOf({bytes, size});
+  GlobalUnlock(block);
+  if (!Hand(CF_TEXT, block)) {
+    if (wide) GlobalFree(wide);
+    return false;
+  }
+  if (wide) Hand(CF_UNICODETEXT, wide);
+  return true;
 }
 
 }  // namespace ui

@@ -75,17 +75,6 @@ void PopUpMainMenu(const Controls& c) {
   DestroyMenu(menu);
 }
 
-void CopySelectedRow(const Controls& c) {
-  const int columns = ColumnCount(c);
-  const int row = SelectedRow(c);
-  Text line;
-  for (int column = 0; column < columns; ++column) {
-    line += CellText(c, row, column);
-    line += text::kCellSeparator;
-  }
-  if (CopyTextToClipboard(line)) ShowInfoMessage(text::kCopiedMessage, text::kInfoCaption);
-}
-
 void ShowAbout() { ShowInfoMessage(text::kAboutText, text::kAboutCaption); }
 
 void ShowUpdateNotice() { ShowInfoMessage(text::kUpdateNotice, text::kInfoCaption); }

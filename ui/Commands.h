@@ -3,6 +3,9 @@
 // operations of Controls.h.
 #pragma once
 
+#include <string_view>
+#include <vector>
+
 #include "Controls.h"
 #include "MainWindow.h"
 
@@ -27,7 +30,8 @@ void ExitProgram(const Controls& c);
 // An ownerless, task-modal information box; returns when the user has closed it.
 void ShowInfoMessage(const Text& text, const Text& caption);
 
-// Puts `text` on the clipboard as CF_TEXT (and as CF_UNICODETEXT); false if it did not get there.
-bool CopyTextToClipboard(const Text& text);
+// Puts the text made of `pieces`, one after the other, on the clipboard as CF_TEXT (and as
+// CF_UNICODETEXT), without joining them first; false if it did not get there.
+bool CopyTextToClipboard(const std::vector<std::string_view>& pieces);
 
 }  // namespace ui

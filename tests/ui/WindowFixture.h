@@ -19,6 +19,9 @@ void PumpFor(int ms);
 bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
 
 std::wstring WindowTextOf(HWND window);
+// The text the list view shows in a cell (asked through the list view, as painting does), in
+// room for 511 characters.
+std::wstring ShownCell(HWND list, int row, int column);
 // A control's outer rectangle relative to the client area of its parent.
 RECT ClientRectOf(HWND control);
 

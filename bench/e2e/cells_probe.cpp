@@ -1,0 +1,198 @@
+// Measures, in the real program from outside, what a row with a huge field costs the UI thread.
+//
+//   cells_probe EXE DIRECTORY ROWS BYTES [REPAINTS]
+//     Starts the program, refreshes DIRECTORY (which holds one log of ROWS lines whose first
+//     row is a huge field and, after it, BYTES bytes when copied with its fourteen cells), parses
+//     it and selects that row. Then repaints the list REPAINTS times (default 50; at most 20 s),
+//     timing how long the UI thread takes to answer each repaint and a probe sent after it; then
+//     chooses 复制此项 and times it until the success box shows, checks that the clipboard holds
+//     BYTES bytes, and closes the box. Prints one line of key=value figures.
+#include <windows.h>
+#include <commctrl.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// The program's window, controls and commands, and the success box's text.
+constexpr wchar_t kMainWindowClass[] = L"KestruneMainWindow";
+constexpr int kListViewId = 1002, kComboId = 1005, kDirEditId = 1008;
+constexpr int kCopyRowItemId = 2001, kRefreshItemId = 2003, kParseItemId = 2004;
+constexpr wchar_t kCopiedText[] = L"复制本项成功！";
+constexpr double kGiveUpMs = 120000;
+constexpr double kRepaintBudgetMs = 20000;
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * values.size()));
+  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+unsigned long long PrivateBytes(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  GetProcessMemoryInfo(process, &counters, sizeof counters);
+  return counters.PagefileUsage;
+}
+
+// The visible top-level window of `processId` of class `className` whose text satisfies `match`.
+template <class Match>
+HWND FindWindowOf(DWORD processId, const wchar_t* className, Match match) {
+  struct Search {
+    DWORD processId;
+    const wchar_t* className;
+    Match* match;
+    HWND found;
+  } search{processId, className, &match, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (owner != s.processId || wcscmp(name, s.className) != 0 || !IsWindowVisible(window) ||
+            !(*s.match)(window)) {
+          return TRUE;
+        }
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+bool IsCopiedBox(HWND box) {
+  wchar_t text[64] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 64);
+  return wcscmp(text, kCopiedText) == 0;
+}
+
+// Selects row `row` of the list in another process: the item's state goes through its memory.
+bool SelectRow(HANDLE process, HWND list, int row) {
+  LVITEMW item{};
+  item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  void* remote = VirtualAllocEx(process, nullptr, sizeof item, MEM_COMMIT, PAGE_READWRITE);
+  if (!remote) return false;
+  const bool written = WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+  if (written) SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote));
+  VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+  return written && SendMessageW(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
+                                 MAKELPARAM(LVNI_SELECTED, 0)) == row;
+}
+
+// How many bytes of text the clipboard holds as CF_TEXT; -1 when it holds none.
+long long ClipboardTextBytes() {
+  long long size = -1;
+  if (!OpenClipboard(nullptr)) return size;
+  if (HANDLE block = GetClipboardData(CF_TEXT)) {
+    if (const auto* bytes = static_cast<const char*>(GlobalLock(block))) {
+      size = static_cast<long long>(strnlen(bytes, GlobalSize(block)));
+      GlobalUnlock(block);
+    }
+  }
+  CloseClipboard();
+  return size;
+}
+
+void CloseProgram(const PROCESS_INFORMATION& process, HWND window) {
+  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 1);
+    WaitForSingleObject(process.hProcess, 10000);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+}
+
+int Run(const wchar_t* exe, const wchar_t* directory, long rows, long long bytes, int repaints) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring command = L"\"" + std::wstring(exe) + L"\"";
+  if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    std::printf("error=cannot_start_the_program\n");
+    return 1;
+  }
+  const DWORD id = process.dwProcessId;
+  HWND window = nullptr;
+  for (int i = 0; i < 3000 && !window; ++i, Sleep(10)) {
+    window = FindWindowOf(id, kMainWindowClass, [](HWND) { return true; });
+  }
+  const auto fail = [&](const char* what) {
+    std::printf("error=%s\n", what);
+    CloseProgram(process, window);
+    return 1;
+  };
+  if (!window) return fail("no_main_window");
+  HWND list = GetDlgItem(window, kListViewId), combo = GetDlgItem(window, kComboId);
+  SendMessageW(GetDlgItem(window, kDirEditId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(directory));
+  PostMessageW(window, WM_COMMAND, kRefreshItemId, 0);
+  for (int i = 0; i < 1000 && SendMessageW(combo, CB_GETCOUNT, 0, 0) < 1; ++i) Sleep(10);
+  if (SendMessageW(combo, CB_GETCOUNT, 0, 0) < 1) return fail("no_log_found");
+  PostMessageW(window, WM_COMMAND, kParseItemId, 0);
+  const auto parsed = Clock::now();
+  while (SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < rows && MsSince(parsed) < kGiveUpMs) Sleep(10);
+  if (SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < rows) return fail("rows_not_shown");
+  if (!SelectRow(process.hProcess, list, 0)) return fail("cannot_select_the_row");
+
+  // Each repaint is sent to the UI thread and waited for; the probe after it sees any paint that
+  // the platform left for later.
+  std::vector<double> repaintMs, answerMs;
+  const auto repaintStart = Clock::now();
+  for (int i = 0; i < repaints && MsSince(repaintStart) < kRepaintBudgetMs; ++i) {
+    auto start = Clock::now();
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    repaintMs.push_back(MsSince(start));
+    start = Clock::now();
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL, 60000, &ignored);
+    answerMs.push_back(std::max(repaintMs.back(), MsSince(start)));
+    Sleep(10);
+  }
+
+  const unsigned long long before = PrivateBytes(process.hProcess);
+  unsigned long long peak = before;
+  const auto copyStart = Clock::now();
+  PostMessageW(window, WM_COMMAND, kCopyRowItemId, 0);
+  HWND box = nullptr;
+  while (!box && MsSince(copyStart) < kGiveUpMs) {
+    peak = std::max(peak, PrivateBytes(process.hProcess));
+    box = FindWindowOf(id, L"#32770", IsCopiedBox);
+    if (!box) Sleep(1);
+  }
+  const double copyMs = MsSince(copyStart);
+  if (box) SendMessageW(box, WM_COMMAND, IDOK, 0);
+  const long long copied = box ? ClipboardTextBytes() : -1;
+  std::printf(
+      "repaints=%zu repaint_p50_ms=%.2f repaint_max_ms=%.2f ui_p50_ms=%.2f ui_max_ms=%.2f "
+      "copy_ms=%.1f copy_box=%d copied_bytes=%lld copy_complete=%d copy_private_rise=%llu\n",
+      repaintMs.size(), Percentile(repaintMs, 50), Percentile(repaintMs, 100),
+      Percentile(answerMs, 50), Percentile(answerMs, 100), copyMs, box ? 1 : 0, copied,
+      copied == bytes ? 1 : 0, peak - before);
+  CloseProgram(process, window);
+  return box && copied == bytes ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc == 5 || argc == 6) {
+    return Run(argv[1], argv[2], _wtol(argv[3]), _wcstoi64(argv[4], nullptr, 10), argc == 6 ? _wtoi(argv[5]) : 50);
+  }
+  std::printf("usage: cells_probe EXE DIRECTORY ROWS BYTES [REPAINTS]\n");
+  return 2;
+}
