@@ -73,7 +73,8 @@ HWND FindMainWindow(DWORD processId) {
         GetWindowThreadProcessId(window, &owner);
         wchar_t name[64] = {};
         GetClassNameW(window, name, 64);
-        if (owner != s.processId || wcscmp(name, kMainWindowClass) != 0 || !IsWindowVisible(window)) {
+        if (owner != s.processId || wcscmp(name, kMainWindowClass) != 0 ||
+            !IsWindowVisible(window)) {
           return TRUE;
         }
         s.found = window;
@@ -96,12 +97,14 @@ struct Program {
       std::printf("error=cannot_start_the_program\n");
       return false;
     }
-    for (int i = 0; i < 3000 && !window; ++i, Sleep(10)) window = FindMainWindow(process.dwProcessId);
+    for (int i = 0; i < 3000 && !window; ++i, Sleep(10))
+      window = FindMainWindow(process.dwProcessId);
     if (!window) {
       std::printf("error=no_main_window\n");
       return false;
     }
-    SendMessageW(GetDlgItem(window, kDirEditId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(directory));
+    SendMessageW(GetDlgItem(window, kDirEditId), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(directory));
     Sleep(300);
     return true;
   }

@@ -348,7 +348,9 @@ TEST_F(CommandsTest, DroppedFileListIsAsWideAsTheWidestPath) {
 TEST_F(CommandsTest, OverlappingMenuRefreshesEachAppendEveryPathInOrder) {
   ScratchDir tree;
   std::vector<std::wstring> logs;
-  for (int f = 0; f < 3000; ++f) logs.push_back(tree.Write(L"u_ex" + std::to_wstring(100000 + f) + L".log"));
+  for (int f = 0; f < 3000; ++f) {
+    logs.push_back(tree.Write(L"u_ex" + std::to_wstring(100000 + f) + L".log"));
+  }
   for (int d = 0; d < 6; ++d) {
     for (int f = 0; f < 3; ++f) {
       logs.push_back(tree.Write(L"d" + std::to_wstring(d) + L"\\f" + std::to_wstring(f) + L".log"));
@@ -357,9 +359,10 @@ TEST_F(CommandsTest, OverlappingMenuRefreshesEachAppendEveryPathInOrder) {
   logs.push_back(tree.Write(L"d6\\" + std::wstring(60, L'w') + L".log"));
   // The listing's order within a folder is the platform's: take it from a walk of our own.
   std::vector<std::wstring> order;
-  logdata::ScanLogDirectory(Cp936(tree.Root()), "*.log", [&](const std::string& dir, const std::string& name) {
-    order.push_back(logdata::WideFromCp936(dir + name));
-  });
+  logdata::ScanLogDirectory(Cp936(tree.Root()), "*.log",
+                            [&](const std::string& dir, const std::string& name) {
+                              order.push_back(logdata::WideFromCp936(dir + name));
+                            });
   ASSERT_EQ(order.size(), logs.size());
   SetDir(tree.Root());
   Choose(ui::kRefreshItemId);
@@ -377,7 +380,8 @@ TEST_F(CommandsTest, OverlappingMenuRefreshesEachAppendEveryPathInOrder) {
   GetTextExtentPoint32W(dc, logs.back().c_str(), static_cast<int>(logs.back().size()), &widest);
   ReleaseDC(c_.combo, dc);
   EXPECT_GE(SendMessageW(c_.combo, CB_GETDROPPEDWIDTH, 0, 0),
-            std::min<LONG>(widest.cx + GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CXSCREEN)));
+            std::min<LONG>(widest.cx + GetSystemMetrics(SM_CXVSCROLL),
+                           GetSystemMetrics(SM_CXSCREEN)));
 }
 
 // A burst of clicks on the refresh button, queued while its walk runs on the UI thread: each
