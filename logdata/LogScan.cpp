@@ -9,11 +9,12 @@ namespace logdata {
 namespace {
 
 using OnFound = std::function<void(const Text&, const Text&)>;
+using OnListed = std::function<void()>;
 
 // `path` holds the identities of the directories being walked, from the root of the walk down.
 // False when the walk must stop: the calling thread is ending.
 bool Walk(const Text& directory, const Text& pattern, const OnFound& onFound,
-          std::vector<DirId>& path) {
+          const OnListed& onListed, std::vector<DirId>& path) {
   // The test is on the last byte, not the last character: a name whose final two-byte character
   // has 0x5C as its second byte gets no separator, as the directory search itself would see it.
   Text dir = directory;
@@ -36,6 +37,7 @@ bool Walk(const Text& directory, const Text& pattern, const OnFound& onFound,
       if (!entry.isDirectory) onFound(dir, entry.name);
     }
   }
+  if (onListed) onListed();
 
   DirListing subdirs(dir + "*.*");
   bool more = subdirs.Next(entry);
@@ -45,7 +47,7 @@ bool Walk(const Text& directory, const Text& pattern, const OnFound& onFound,
       continue;
     }
     if ((entry.name.empty() || entry.name[0] != '.') &&
-        !Walk(dir + entry.name, pattern, onFound, path)) {
+        !Walk(dir + entry.name, pattern, onFound, onListed, path)) {
       return false;
     }
     more = subdirs.Next(entry);
@@ -57,10 +59,11 @@ bool Walk(const Text& directory, const Text& pattern, const OnFound& onFound,
 
 }  // namespace
 
-void ScanLogDirectory(const Text& directory, const Text& pattern, const OnFound& onFound) {
+void ScanLogDirectory(const Text& directory, const Text& pattern, const OnFound& onFound,
+                      const OnListed& onListed) {
   if (directory.empty()) return;  // there is no directory to walk, not the current drive's root
   std::vector<DirId> path;
-  Walk(directory, pattern, onFound, path);
+  Walk(directory, pattern, onFound, onListed, path);
 }
 
 }  // namespace logdata

@@ -12,9 +12,13 @@ namespace logdata {
 // subdirectories. `dir` ends in a backslash; dir + name is the file's path. Subdirectories whose
 // names begin with a full stop are not entered. Waiting messages of the calling thread are
 // dispatched after each subdirectory entry; the walk stops early when that takes the thread's
-// quit message. Nothing is reported on failure.
-void ScanLogDirectory(const Text& directory, const Text& pattern,
-                      const std::function<void(const Text& directory, const Text& fileName)>& onFound);
+// quit message. Nothing is reported on failure. `onListed`, if given, is called once a
+// directory's files have all been reported, before any message is dispatched: a caller that
+// keeps reports back until then shows the same as one that acts on each at once.
+void ScanLogDirectory(
+    const Text& directory, const Text& pattern,
+    const std::function<void(const Text& directory, const Text& fileName)>& onFound,
+    const std::function<void()>& onListed = {});
 
 // Dispatches every message waiting in the calling thread's queue and returns when it is empty.
 // False when it took the thread's quit message instead: the message is posted again for the

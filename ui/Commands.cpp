@@ -18,7 +18,7 @@ void OnButtonClicked(const Controls& c, int id) {
       UseDefaultDirectory(c);
       break;
     case kRefreshButtonId:
-      RefreshLogList(c);
+      RefreshLogListFromButton(c);
       break;
     case kParseButtonId:
       RequestParseSelectedLog(c);

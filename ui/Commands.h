@@ -19,6 +19,9 @@ void OnMenuCommand(const Controls& c, int id);
 void ChooseLogDirectory(const Controls& c);
 void UseDefaultDirectory(const Controls& c);
 void RefreshLogList(const Controls& c);
+// The refresh button's walk on the UI thread, nested in the one running at most a few deep; the
+// clicks beyond that run after it, in turn.
+void RefreshLogListFromButton(const Controls& c);
 void RequestParseSelectedLog(const Controls& c);
 void ParseSelectedLog(const Controls& c);
 void PopUpMainMenu(const Controls& c);

@@ -42,44 +42,6 @@ Text GetComboText(const Controls& c) {
   return text;
 }
 
-namespace {
-
-int TextWidth(HWND control, const std::wstring& text) {
-  HDC dc = GetDC(control);
-  const auto old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-  SelectObject(dc, old);
-  ReleaseDC(control, dc);
-  return size.cx;
-}
-
-// The combo box keeps its size, but its dropped list grows to show the widest path whole (with
-// room for the scroll bar and the list's frame), no wider than the screen: the daily logs of a
-// site differ only at the end of their paths.
-void FitDroppedListTo(HWND combo, int& widest, const std::wstring& entry) {
-  const int width = TextWidth(combo, entry);
-  if (width <= widest) return;
-  widest = width;
-  const int padding = GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
-  const int dropped = std::min(widest + padding, GetSystemMetrics(SM_CXSCREEN));
-  SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(dropped), 0);
-}
-
-}  // namespace
-
-void AppendComboEntry(const Controls& c, const Text& text) {
-  RunOnUiThread(c.window, [&] {
-    const std::wstring entry = WideFromCp936(text);
-    SendMessageW(c.combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
-    FitDroppedListTo(c.combo, StateOf(c.window).widestFileEntry, entry);
-  });
-}
-
-void SetComboCurrent(const Controls& c, int index) {
-  RunOnUiThread(c.window, [&] { SendMessageW(c.combo, CB_SETCURSEL, index, 0); });
-}
-
 uint64_t BeginParse(const Controls& c, logdata::LogRowSource& previous) {
   uint64_t generation = 0;
   RunOnUiThread(c.window, [&] {

@@ -9,43 +9,74 @@ namespace ui {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
-// A task hands the paths it finds to the UI thread in batches, at most ten times a second: each
-// exchange with the UI thread costs far more than the entries it carries, and twenty tasks that
-// each sent one path at a time would keep the UI thread so busy that the user's input, a close
-// included, and the hot-key ticks would wait behind them. On the UI thread itself each path goes
-// in at once. For each path the entry is appended and the first entry made current, as always.
-constexpr auto kBatchInterval = std::chrono::milliseconds(100);
+// A task collects the paths it finds and hands them to the UI thread at most ten times a second:
+// each exchange with the UI thread costs far more than one entry. It hands them over in slices
+// of a few milliseconds of the UI thread's time, so that a key, a paint or a close never waits
+// behind more than one slice; a slice that finds the user's input waiting steps aside, so that
+// many tasks at once do not starve it either, unless it keeps the task waiting too long.
+constexpr auto kHandOverInterval = milliseconds(100);
+constexpr auto kSlice = milliseconds(4);
+constexpr auto kLongestStepAside = milliseconds(50);
+// On the UI thread a directory's paths go in together, before any message is dispatched.
+constexpr auto kWholeBatch = std::chrono::hours(24);
 
 class FoundPaths {
  public:
   explicit FoundPaths(const Controls& c)
       : c_(c), onUiThread_(GetWindowThreadProcessId(c.window, nullptr) == GetCurrentThreadId()) {}
-  ~FoundPaths() { Flush(); }
+  ~FoundPaths() { HandOver(); }
 
   void Add(Text path) {
+    if (gone_) return;
     paths_.push_back(std::move(path));
-    if (onUiThread_ || Clock::now() >= due_) Flush();
+    if (!onUiThread_ && Clock::now() >= due_) HandOver();
+  }
+
+  // A directory's files have all been found: on the UI thread, messages may be dispatched next.
+  void Listed() {
+    if (onUiThread_) HandOver();
   }
 
  private:
-  void Flush() {
+  void HandOver() {
     if (paths_.empty()) return;
-    RunOnUiThread(c_.window, [this] {
-      for (const Text& path : paths_) {
-        AppendComboEntry(c_, path);
-        SetComboCurrent(c_, 0);
+    size_t next = 0;
+    if (onUiThread_) {
+      gone_ = !AppendComboEntries(c_, paths_, next, kWholeBatch, /*yieldToUser=*/false);
+    } else {
+      Clock::time_point steppingAsideSince{};
+      while (!gone_ && next < paths_.size()) {
+        const size_t before = next;
+        const bool yield = steppingAsideSince == Clock::time_point{} ||
+                           Clock::now() - steppingAsideSince < kLongestStepAside;
+        gone_ = !AppendComboEntries(c_, paths_, next, kSlice, yield);
+        if (next != before) {
+          steppingAsideSince = {};
+        } else if (!gone_) {
+          if (steppingAsideSince == Clock::time_point{}) steppingAsideSince = Clock::now();
+          Sleep(1);  // the UI thread takes what waits for it
+        }
       }
-    });
+    }
     paths_.clear();
-    due_ = Clock::now() + kBatchInterval;
+    due_ = Clock::now() + kHandOverInterval;
   }
 
   const Controls c_;
   const bool onUiThread_;
+  bool gone_ = false;  // the window is gone: nothing more to hand over
   std::vector<Text> paths_;
   Clock::time_point due_ = Clock::now();  // the first path goes out at once
 };
+
+// Refresh clicks that arrive while the button's walks already nest this deep wait for the
+// outermost walk to end and then run one after another: each nested walk costs stack, and a
+// burst of clicks would otherwise nest until the UI thread's stack runs out. UI thread only.
+constexpr int kMaxNestedButtonRefreshes = 4;
+int g_buttonRefreshDepth = 0;
+int g_waitingButtonRefreshes = 0;
 
 }  // namespace
 
@@ -56,8 +87,27 @@ void RefreshLogList(const Controls& c) {
     return;
   }
   FoundPaths found(c);
-  logdata::ScanLogDirectory(directory, text::kLogFilePattern,
-                            [&found](const Text& dir, const Text& name) { found.Add(dir + name); });
+  logdata::ScanLogDirectory(
+      directory, text::kLogFilePattern,
+      [&found](const Text& dir, const Text& name) { found.Add(dir + name); },
+      [&found] { found.Listed(); });
+}
+
+void RefreshLogListFromButton(const Controls& c) {
+  if (g_buttonRefreshDepth >= kMaxNestedButtonRefreshes) {
+    ++g_waitingButtonRefreshes;
+    return;
+  }
+  ++g_buttonRefreshDepth;
+  RefreshLogList(c);
+  if (g_buttonRefreshDepth == 1) {
+    while (g_waitingButtonRefreshes > 0 && IsWindow(c.window)) {
+      --g_waitingButtonRefreshes;
+      RefreshLogList(c);
+    }
+    g_waitingButtonRefreshes = 0;  // a closed window needs no more
+  }
+  --g_buttonRefreshDepth;
 }
 
 }  // namespace ui

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "MessageBoxWatcher.h"
 #include "ScratchDir.h"
 #include "WindowFixture.h"
+#include "logdata/LogScan.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 
@@ -40,6 +42,23 @@ std::vector<std::wstring> ComboEntries(HWND combo) {
 }
 
 size_t ComboCount(HWND combo) { return static_cast<size_t>(SendMessageW(combo, CB_GETCOUNT, 0, 0)); }
+
+// True when `entries` are `times` runs of `order` (distinct paths) interleaved, each run in
+// order: refreshes that run at the same time mix their entries, but each keeps its own order.
+bool IsInterleavingOf(const std::vector<std::wstring>& entries,
+                      const std::vector<std::wstring>& order, size_t times) {
+  std::map<std::wstring, size_t> position;
+  for (size_t i = 0; i < order.size(); ++i) position[order[i]] = i;
+  std::vector<size_t> seen(order.size());
+  for (const std::wstring& entry : entries) {
+    const auto found = position.find(entry);
+    if (found == position.end()) return false;
+    const size_t i = found->second;
+    if (i > 0 && seen[i] >= seen[i - 1]) return false;  // ahead of its predecessor in every run
+    ++seen[i];
+  }
+  return std::all_of(seen.begin(), seen.end(), [&](size_t n) { return n == times; });
+}
 
 int ShownRowCount(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)); }
 
@@ -312,25 +331,70 @@ TEST_F(CommandsTest, DroppedFileListIsAsWideAsTheWidestPath) {
   EXPECT_EQ(SendMessageW(c_.combo, CB_GETDROPPEDWIDTH, 0, 0), GetSystemMetrics(SM_CXSCREEN));
 }
 
-TEST_F(CommandsTest, OverlappingMenuRefreshesEachAppendEveryPath) {
+// Two tasks over a folder big enough that each hands its paths over in many slices: each path
+// stands twice, each task's paths in the order found, the first entry current, and the dropped
+// list as wide as the widest path, which comes last.
+TEST_F(CommandsTest, OverlappingMenuRefreshesEachAppendEveryPathInOrder) {
   ScratchDir tree;
   std::vector<std::wstring> logs;
+  for (int f = 0; f < 3000; ++f) {
+    logs.push_back(tree.Write(L"u_ex" + std::to_wstring(100000 + f) + L".log"));
+  }
   for (int d = 0; d < 6; ++d) {
     for (int f = 0; f < 3; ++f) {
       logs.push_back(tree.Write(L"d" + std::to_wstring(d) + L"\\f" + std::to_wstring(f) + L".log"));
     }
   }
+  logs.push_back(tree.Write(L"d6\\" + std::wstring(60, L'w') + L".log"));
+  // The listing's order within a folder is the platform's: take it from a walk of our own.
+  std::vector<std::wstring> order;
+  logdata::ScanLogDirectory(Cp936(tree.Root()), "*.log",
+                            [&](const std::string& dir, const std::string& name) {
+                              order.push_back(logdata::WideFromCp936(dir + name));
+                            });
+  ASSERT_EQ(order.size(), logs.size());
   SetDir(tree.Root());
   Choose(ui::kRefreshItemId);
   Choose(ui::kRefreshItemId);
-  ASSERT_TRUE(PumpUntil([&] { return ComboCount(c_.combo) >= 2 * logs.size(); }));
+  ASSERT_TRUE(PumpUntil([&] { return ComboCount(c_.combo) >= 2 * logs.size(); }, 60000));
   PumpFor(200);
   const auto entries = ComboEntries(c_.combo);
   EXPECT_EQ(entries.size(), 2 * logs.size());
-  for (const std::wstring& log : logs) {
-    EXPECT_EQ(std::count(entries.begin(), entries.end(), log), 2) << log.c_str();
-  }
+  EXPECT_TRUE(IsInterleavingOf(entries, order, 2));
   EXPECT_EQ(SendMessageW(c_.combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_EQ(WindowTextOf(c_.combo), order[0]);
+  HDC dc = GetDC(c_.combo);
+  SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c_.combo, WM_GETFONT, 0, 0)));
+  SIZE widest{};
+  GetTextExtentPoint32W(dc, logs.back().c_str(), static_cast<int>(logs.back().size()), &widest);
+  ReleaseDC(c_.combo, dc);
+  EXPECT_GE(SendMessageW(c_.combo, CB_GETDROPPEDWIDTH, 0, 0),
+            std::min<LONG>(widest.cx + GetSystemMetrics(SM_CXVSCROLL),
+                           GetSystemMetrics(SM_CXSCREEN)));
+}
+
+// A burst of clicks on the refresh button, queued while its walk runs on the UI thread: each
+// click nested a whole walk in the one running, until the UI thread's stack ran out. Every
+// click still refreshes, each appending its paths in order.
+TEST_F(CommandsTest, AThousandQueuedRefreshClicksEachRefreshInOrder) {
+  constexpr size_t kClicks = 1200;
+  ScratchDir tree;
+  std::vector<std::wstring> order = {tree.Write(L"a.log")};
+  for (int d = 0; d < 3; ++d) order.push_back(tree.Write(L"d" + std::to_wstring(d) + L"\\b.log"));
+  SetDir(tree.Root());
+  MessageBoxWatcher boxes(c_.window);
+  const HWND button = Control(ui::kRefreshButtonId);
+  for (size_t i = 0; i < kClicks; ++i) {
+    ASSERT_TRUE(PostMessageW(c_.window, WM_COMMAND, MAKEWPARAM(ui::kRefreshButtonId, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(button)));
+  }
+  ASSERT_TRUE(PumpUntil([&] { return ComboCount(c_.combo) >= kClicks * order.size(); }, 120000));
+  PumpFor(200);
+  const auto entries = ComboEntries(c_.combo);
+  EXPECT_EQ(entries.size(), kClicks * order.size());
+  EXPECT_TRUE(IsInterleavingOf(entries, order, kClicks));
+  EXPECT_EQ(SendMessageW(c_.combo, CB_GETCURSEL, 0, 0), 0);
+  EXPECT_TRUE(boxes.Seen().empty());
 }
 
 // The check runs on the UI thread for the button and the menu item alike.

@@ -1,0 +1,223 @@
+// Measures a refresh of the file list in the real program from outside, and the bare walk of
+// the same tree for comparison.
+//
+//   refresh_probe walk DIRECTORY
+//     Walks DIRECTORY for "*.log" files exactly as the program does (the same scan, counting the
+//     files it reports, nothing else). Prints walk_ms and files.
+//   refresh_probe program KESTRUNE_EXE DIRECTORY FILES button|task
+//     Starts the program, puts DIRECTORY (which holds FILES logs) into its directory box and
+//     refreshes with the refresh button (the walk on the UI thread) or with the menu item that
+//     starts the same refresh task as F5. Probes the file list with SendMessageTimeout every
+//     10 ms until it holds FILES entries. Prints refresh_ms and the UI thread's answer times.
+//   refresh_probe held KESTRUNE_EXE DIRECTORY FILES
+//     Holds F5 down for a second (real key input: every hot-key tick starts one more refresh
+//     task), waits one more second and presses Esc. Prints the UI thread's answer times while
+//     the tasks run, the entries listed by then, and the time from Esc to the end of the process.
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "logdata/Cp936.h"
+#include "logdata/LogScan.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+double MsSince(Clock::time_point t) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+}
+
+// Identifiers of the program's main window and its controls.
+constexpr wchar_t kMainWindowClass[] = L"KestruneMainWindow";
+constexpr int kRefreshButtonId = 1004, kComboId = 1005, kDirEditId = 1008;
+constexpr int kRefreshItemId = 2003;
+constexpr int kProbeIntervalMs = 10;
+constexpr double kGiveUpMs = 120000;
+constexpr UINT kProbeTimeoutMs = 30000;
+
+LRESULT Probe(HWND control, UINT message, std::vector<double>& answerMs) {
+  DWORD_PTR result = 0;
+  const auto start = Clock::now();
+  SendMessageTimeoutW(control, message, 0, 0, SMTO_NORMAL, kProbeTimeoutMs, &result);
+  answerMs.push_back(MsSince(start));
+  return static_cast<LRESULT>(result);
+}
+
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * values.size()));
+  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
+}
+
+void PrintAnswers(const char* prefix, const std::vector<double>& answerMs) {
+  std::printf("%s_p50_ms=%.2f %s_p99_ms=%.2f %s_max_ms=%.2f %s_probes=%zu ", prefix,
+              Percentile(answerMs, 50), prefix, Percentile(answerMs, 99), prefix,
+              Percentile(answerMs, 100), prefix, answerMs.size());
+}
+
+HWND FindMainWindow(DWORD processId) {
+  struct Search {
+    DWORD processId;
+    HWND found;
+  } search{processId, nullptr};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (owner != s.processId || wcscmp(name, kMainWindowClass) != 0 ||
+            !IsWindowVisible(window)) {
+          return TRUE;
+        }
+        s.found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+struct Program {
+  PROCESS_INFORMATION process{};
+  HWND window = nullptr;
+
+  bool Start(const wchar_t* exe, const wchar_t* directory) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring command = L"\"" + std::wstring(exe) + L"\"";
+    if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+      std::printf("error=cannot_start_the_program\n");
+      return false;
+    }
+    for (int i = 0; i < 3000 && !window; ++i, Sleep(10))
+      window = FindMainWindow(process.dwProcessId);
+    if (!window) {
+      std::printf("error=no_main_window\n");
+      return false;
+    }
+    SendMessageW(GetDlgItem(window, kDirEditId), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(directory));
+    Sleep(300);
+    return true;
+  }
+
+  // Ends the program (if it is still there) and returns how it ended.
+  DWORD Close() {
+    if (!process.hProcess) return 1;
+    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
+      std::printf("closing=ended_after_30_s ");
+      TerminateProcess(process.hProcess, 1);
+      WaitForSingleObject(process.hProcess, 10000);
+    }
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    process = {};
+    return code;
+  }
+};
+
+void SendKey(WORD key, bool up) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+int Walk(const wchar_t* directory) {
+  long files = 0;
+  const auto start = Clock::now();
+  logdata::ScanLogDirectory(logdata::Cp936FromWide(directory), "*.log",
+                            [&files](const logdata::Text&, const logdata::Text&) { ++files; });
+  std::printf("walk_ms=%.1f files=%ld\n", MsSince(start), files);
+  return 0;
+}
+
+int Refresh(const wchar_t* exe, const wchar_t* directory, long files, bool button) {
+  Program program;
+  if (!program.Start(exe, directory)) {
+    program.Close();
+    return 1;
+  }
+  const HWND combo = GetDlgItem(program.window, kComboId);
+  std::vector<double> answerMs;
+  const auto start = Clock::now();
+  if (button) {
+    PostMessageW(program.window, WM_COMMAND, MAKEWPARAM(kRefreshButtonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(program.window, kRefreshButtonId)));
+  } else {
+    PostMessageW(program.window, WM_COMMAND, kRefreshItemId, 0);
+  }
+  LRESULT count = 0;
+  while ((count = Probe(combo, CB_GETCOUNT, answerMs)) < files && MsSince(start) < kGiveUpMs) {
+    Sleep(kProbeIntervalMs);
+  }
+  const double refreshMs = MsSince(start);
+  std::printf("refresh_ms=%.1f files=%ld listed=%ld complete=%d ", refreshMs, files,
+              static_cast<long>(count), count == files ? 1 : 0);
+  PrintAnswers("ui", answerMs);
+  std::printf("exit_code=%lu\n", program.Close());
+  return count == files ? 0 : 1;
+}
+
+int HeldThenEsc(const wchar_t* exe, const wchar_t* directory, long files) {
+  Program program;
+  if (!program.Start(exe, directory)) {
+    program.Close();
+    return 1;
+  }
+  const HWND combo = GetDlgItem(program.window, kComboId);
+  SetForegroundWindow(program.window);
+  Sleep(200);
+  std::vector<double> heldMs, afterMs;
+  const auto start = Clock::now();
+  SendKey(VK_F5, false);
+  while (MsSince(start) < 1000) {
+    Probe(combo, CB_GETCOUNT, heldMs);
+    Sleep(kProbeIntervalMs);
+  }
+  SendKey(VK_F5, true);
+  LRESULT count = 0;
+  while (MsSince(start) < 2000) {
+    count = Probe(combo, CB_GETCOUNT, afterMs);
+    Sleep(kProbeIntervalMs);
+  }
+  const auto esc = Clock::now();
+  SendKey(VK_ESCAPE, false);
+  SendKey(VK_ESCAPE, true);
+  const bool ended = WaitForSingleObject(program.process.hProcess, 30000) == WAIT_OBJECT_0;
+  const double escMs = MsSince(esc);
+  std::printf("entries_at_esc=%ld tasks_at_esc=%.1f esc_exit_ms=%.1f ended=%d ",
+              static_cast<long>(count), files ? double(count) / files : 0.0, escMs, ended ? 1 : 0);
+  PrintAnswers("held", heldMs);
+  heldMs.insert(heldMs.end(), afterMs.begin(), afterMs.end());
+  PrintAnswers("ui", heldMs);
+  std::printf("exit_code=%lu\n", program.Close());
+  return ended ? 0 : 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  const std::wstring mode = argc > 1 ? argv[1] : L"";
+  if (argc == 3 && mode == L"walk") return Walk(argv[2]);
+  if (argc == 6 && mode == L"program") {
+    return Refresh(argv[2], argv[3], _wtol(argv[4]), std::wstring(argv[5]) == L"button");
+  }
+  if (argc == 5 && mode == L"held") return HeldThenEsc(argv[2], argv[3], _wtol(argv[4]));
+  std::printf(
+      "usage: refresh_probe walk DIR | program EXE DIR FILES button|task | held EXE DIR FILES\n");
+  return 2;
+}
