@@ -26,7 +26,10 @@ class FoundPaths {
  public:
   explicit FoundPaths(const Controls& c)
       : c_(c), onUiThread_(GetWindowThreadProcessId(c.window, nullptr) == GetCurrentThreadId()) {}
-  ~FoundPaths() { HandOver(); }
+
+  // The walk has ended: the paths still held go to the list. (A walk that failed on the way
+  // hands over nothing more.)
+  void Finish() { HandOver(); }
 
   void Add(Text path) {
     if (gone_) return;
@@ -91,6 +94,7 @@ void RefreshLogList(const Controls& c) {
       directory, text::kLogFilePattern,
       [&found](const Text& dir, const Text& name) { found.Add(dir + name); },
       [&found] { found.Listed(); });
+  found.Finish();
 }
 
 void RefreshLogListFromButton(const Controls& c) {
@@ -98,7 +102,11 @@ void RefreshLogListFromButton(const Controls& c) {
     ++g_waitingButtonRefreshes;
     return;
   }
-  ++g_buttonRefreshDepth;
+  // The depth is given back however the walk ends, a failure included.
+  struct Nested {
+    Nested() { ++g_buttonRefreshDepth; }
+    ~Nested() { --g_buttonRefreshDepth; }
+  } nested;
   RefreshLogList(c);
   if (g_buttonRefreshDepth == 1) {
     while (g_waitingButtonRefreshes > 0 && IsWindow(c.window)) {
@@ -107,7 +115,6 @@ void RefreshLogListFromButton(const Controls& c) {
     }
     g_waitingButtonRefreshes = 0;  // a closed window needs no more
   }
-  --g_buttonRefreshDepth;
 }
 
 }  // namespace ui
