@@ -3,13 +3,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <new>
 
 #include "LogText.h"
+#include "ReadParts.h"
 #include "PosixPath.h"
 
 namespace logdata {
@@ -53,16 +53,11 @@ void GiveBackPagesPast(char* bytes, size_t keep, size_t size) {
   if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
 
-// A buffer for `size` bytes: the memory of `spare` when it can be had (TakeSpareBytes), its pages
-// in place already, with those beyond the new size given back; otherwise fresh memory. Empty
-// when neither can be had.
+// A buffer for `size` bytes: the memory of `spare` when it can be had, its pages in place
+// already; otherwise fresh memory. Empty when neither can be had.
 LogBuffer BufferFor(size_t size, std::shared_ptr<const LogBuffer> spare) {
-  size_t oldSize = 0;
-  if (char* bytes = TakeSpareBytes(std::move(spare), size, ReleaseBytes, oldSize)) {
-    LogBuffer reused(bytes, size, ReleaseBytes);
-    GiveBackPagesPast(bytes, size, oldSize);
-    return reused;
-  }
+  LogBuffer reused = ReuseSpare(std::move(spare), size, ReleaseBytes, GiveBackPagesPast);
+  if (reused.data()) return reused;
   LogBuffer fresh(new (std::nothrow) char[size], size, ReleaseBytes);
   if (fresh.data()) AdviseHugePages(fresh.writable(), size);
   return fresh;
@@ -94,26 +89,17 @@ ReadResult ReadOpenFile(int fd, size_t partSize, const OnReadPart& onPart,
   if (!LockAgainstWriters(fd)) return {};
   const auto size = static_cast<size_t>(info.st_size);
   LogBuffer owned = BufferFor(size, std::move(spare));
-  char* const bytes = owned.writable();
-  if (!bytes) return {};
-  const auto buffer = std::make_shared<const LogBuffer>(std::move(owned));
-  size_t kept = 0, done = 0;
-  NextPart next = NextPart::kKeep;
-  while (done < size) {
-    // Past the end of the text the rest is read over the bytes after it, which nobody is shown.
-    char* const into = bytes + (next == NextPart::kKeep ? done : kept);
-    const ssize_t got = read(fd, into, std::min(size - done, partSize));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {};
-    if (got == 0) break;  // shorter than it was: keep what there is
-    CountBytesRead(static_cast<size_t>(got));
-    done += static_cast<size_t>(got);
-    if (next == NextPart::kKeep) kept = done;
-    next = onPart(buffer, kept);
-    if (next == NextPart::kStop) return {};
-  }
-  GiveBackPagesPast(bytes, kept, size);
-  return {buffer, kept};
+  if (!owned.data()) return {};
+  return ReadParts(
+      std::make_shared<const LogBuffer>(std::move(owned)), partSize, onPart,
+      [fd](char* into, size_t count) -> long long {
+        ssize_t got;
+        do {
+          got = read(fd, into, count);
+        } while (got < 0 && errno == EINTR);
+        return got;
+      },
+      GiveBackPagesPast);
 }
 
 }  // namespace
@@ -122,7 +108,8 @@ ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t
                               std::shared_ptr<const LogBuffer> spare) {
   if (path.empty()) return {};
   // Non-blocking so that a FIFO cannot stall the open; it is then refused as not a regular file.
-  const FileDescriptor fd(open(PosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const FileDescriptor fd(
+      open(PosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) return {};
   return ReadOpenFile(fd.get(), partSize, onPart, std::move(spare));
 }

@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include <algorithm>
 #include <climits>
 
 #include "Cp936.h"
 #include "LogText.h"
+#include "ReadParts.h"
 
 namespace logdata {
 namespace {
@@ -49,16 +49,12 @@ bool CommitAhead(char* at, size_t count) {
   return true;
 }
 
-// A buffer for `size` bytes: the memory of `spare` when it can be had (TakeSpareBytes), its pages
-// committed and in place already, with those beyond the new size given back; otherwise fresh
-// address space, committed as the read goes. Empty when neither can be had.
+// A buffer for `size` bytes: the memory of `spare` when it can be had, its pages committed and
+// in place already; otherwise fresh address space, committed as the read goes. Empty when
+// neither can be had.
 LogBuffer BufferFor(size_t size, std::shared_ptr<const LogBuffer> spare) {
-  size_t oldSize = 0;
-  if (char* bytes = TakeSpareBytes(std::move(spare), size, ReleasePages, oldSize)) {
-    LogBuffer reused(bytes, size, ReleasePages);
-    GiveBackPagesPast(bytes, size, oldSize);
-    return reused;
-  }
+  LogBuffer reused = ReuseSpare(std::move(spare), size, ReleasePages, GiveBackPagesPast);
+  if (reused.data()) return reused;
   return {static_cast<char*>(VirtualAlloc(nullptr, size, MEM_RESERVE, PAGE_READWRITE)), size,
           ReleasePages};
 }
@@ -73,27 +69,16 @@ ReadResult ReadOpenFile(HANDLE file, size_t partSize, const OnReadPart& onPart,
   }
   const auto size = static_cast<size_t>(length.QuadPart);
   LogBuffer owned = BufferFor(size, std::move(spare));
-  char* const bytes = owned.writable();
-  if (!bytes) return {};
-  const auto buffer = std::make_shared<const LogBuffer>(std::move(owned));
-  size_t kept = 0, done = 0;
-  NextPart next = NextPart::kKeep;
-  while (done < size) {
-    // Past the end of the text the rest is read over the bytes after it, which nobody is shown.
-    char* const into = bytes + (next == NextPart::kKeep ? done : kept);
-    const size_t want = std::min(size - done, partSize);
-    if (!CommitAhead(into, want)) return {};
-    DWORD read = 0;
-    if (!ReadFile(file, into, static_cast<DWORD>(want), &read, nullptr)) return {};
-    if (read == 0) break;  // cannot happen while writers are denied; keep what there is
-    CountBytesRead(read);
-    done += read;
-    if (next == NextPart::kKeep) kept = done;
-    next = onPart(buffer, kept);
-    if (next == NextPart::kStop) return {};
-  }
-  GiveBackPagesPast(bytes, kept, size);
-  return {buffer, kept};
+  if (!owned.data()) return {};
+  return ReadParts(
+      std::make_shared<const LogBuffer>(std::move(owned)), partSize, onPart,
+      [file](char* into, size_t count) -> long long {
+        DWORD read = 0;
+        if (!CommitAhead(into, count)) return -1;
+        if (!ReadFile(file, into, static_cast<DWORD>(count), &read, nullptr)) return -1;
+        return read;
+      },
+      GiveBackPagesPast);
 }
 
 }  // namespace

@@ -151,7 +151,7 @@ TEST_P(LoadUnderAllocationFailure, ReleasesTheFileAndGivesNothingOrEverything) {
     ASSERT_LT(n, 100000) << "the load never completes";
   }
   printf("  %s: %ld allocations, each failed once\n", GetParam().name, n - 1);
-  EXPECT_GT(n, 2);  // the loads allocate: the failures did hit them
+  EXPECT_GT(n, 2);                         // the loads allocate: the failures did hit them
   EXPECT_EQ(GetParam().load(path), rows);  // and a later load works
 }
 

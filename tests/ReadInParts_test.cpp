@@ -103,8 +103,8 @@ TEST(ReadLogFileInParts, ReadsTheRestAfterTheTextEndedWithoutKeepingIt) {
         return filled.size() < 3 ? logdata::NextPart::kKeep : logdata::NextPart::kSkipRest;
       },
       1000);
-  EXPECT_EQ(filled, (std::vector<size_t>{1000, 2000, 3000, 3000, 3000, 3000, 3000, 3000, 3000,
-                                         3000}));
+  EXPECT_EQ(filled,
+            (std::vector<size_t>{1000, 2000, 3000, 3000, 3000, 3000, 3000, 3000, 3000, 3000}));
   EXPECT_EQ(logdata::BytesReadFromLogs() - before, bytes.size());
   EXPECT_EQ(Content(read), bytes.substr(0, 3000));
 

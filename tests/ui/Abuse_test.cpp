@@ -22,6 +22,7 @@
 #include "MessageBoxWatcher.h"
 #include "ScratchDir.h"
 #include "WindowFixture.h"
+#include "logdata/LogText.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/Startup.h"
@@ -468,6 +469,60 @@ TEST_F(AbuseTest, F7HeldOverABigLogLeavesTheLastParseAndOneCopyOfTheFile) {
     ADD_FAILURE() << "box: " << Utf8(box.caption) << ": " << Utf8(box.text);
   }
 }
+
+// Logs in which a parse finds no line end for a long way: LF line ends (the whole file is one
+// line), and a text that ends at a NUL near the start of a big file. Each parse is replaced as
+// soon as it has read its first part; a replaced parse must read no further than a part or two,
+// wherever it is in the file. The bytes all parses took from the file tell.
+struct NoLineEndLog {
+  const char* name;
+  std::string head;
+  std::string fill;  // repeated after the head up to the size
+  size_t rows;
+};
+
+class ReplacedParseTest : public AbuseTest, public ::testing::WithParamInterface<NoLineEndLog> {};
+
+TEST_P(ReplacedParseTest, AReplacedParseReadsNoFurther) {
+  constexpr size_t kSize = size_t{96} << 20;
+  constexpr int kParses = 4;
+  ScratchDir dir;
+  std::string bytes = GetParam().head;
+  while (bytes.size() < kSize) bytes += GetParam().fill;
+  dir.Write(L"u_ex171127.log", bytes);
+  bytes = std::string();
+  SetDir(dir.Root());
+  ClickRefresh();
+  ASSERT_EQ(ComboEntries(c_.combo).size(), 1u);
+  MessageBoxWatcher boxes(c_.window);
+  const size_t threads = ThreadCount();
+
+  const uint64_t start = logdata::BytesReadFromLogs();
+  for (int i = 0; i < kParses; ++i) {
+    const uint64_t before = logdata::BytesReadFromLogs();
+    ChooseParse();
+    ASSERT_TRUE(PumpUntil([&] { return logdata::BytesReadFromLogs() > before; }, 10000));
+  }
+  ASSERT_TRUE(PumpUntilTasksEnd(threads, 60000));
+  PumpFor(200);  // the last batch on its way
+  const uint64_t read = logdata::BytesReadFromLogs() - start;
+
+  Report("file_mib", Format("%.1f", MiB(kSize)));
+  Report("mib_read_by_all_parses", Format("%.1f", MiB(read)));
+  // The last parse reads the whole file; before it, each replaced one read at most half of it
+  // (one that went on to the end would read all of it).
+  EXPECT_LT(read, kSize + (kParses - 1) * kSize / 2);
+  EXPECT_EQ(ui::RowCount(c_), GetParam().rows);
+  EXPECT_EQ(ShownRowCount(c_.listView), GetParam().rows);
+  EXPECT_TRUE(boxes.Seen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Logs, ReplacedParseTest,
+    ::testing::Values(NoLineEndLog{"LfLineEnds", "", "2017-11-27 08:00:01 GET /\n", 1},
+                      NoLineEndLog{"TextEndedByNul", std::string("a b\r\nc d\r\n\0", 11),
+                                   "2017-11-27 08:00:01 GET /\r\n", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // GDI and USER objects are counted by GetGuiResources on Windows; Wine 8 answers it with zero,
 // and there the windows of the process stand in for the USER objects.
