@@ -146,7 +146,7 @@ TEST(ReadLogLines, GivesBackTheMemoryPastAnEarlyEndOfTheText) {
   std::string bytes = "a b\r\nc d\r\n";
   bytes += '\0';
   bytes.resize(kSize, 'x');
-  const logdata::Text path = tree.Write("nul.log", bytes),
+  const logdata::Text path = tree.Write("ends_early.log", bytes),
                       fullPath = tree.Write("full.log", Pattern(kSize, 'a'));
 
   for (const bool intoSpare : {false, true}) {

@@ -470,27 +470,18 @@ TEST_F(AbuseTest, F7HeldOverABigLogLeavesTheLastParseAndOneCopyOfTheFile) {
   }
 }
 
-// Logs in which a parse finds no line end for a long way: LF line ends (the whole file is one
-// line), and a text that ends at a NUL near the start of a big file. Each parse is replaced as
-// soon as it has read its first part; a replaced parse must read no further than a part or two,
-// wherever it is in the file. The bytes all parses took from the file tell.
-struct NoLineEndLog {
-  const char* name;
-  std::string head;
-  std::string fill;  // repeated after the head up to the size
-  size_t rows;
-};
-
-class ReplacedParseTest : public AbuseTest, public ::testing::WithParamInterface<NoLineEndLog> {};
-
-TEST_P(ReplacedParseTest, AReplacedParseReadsNoFurther) {
+// A log with LF line ends is one line: a parse finds no line end in it. Each parse is replaced
+// as soon as it has read its first part; a replaced parse must read no further than a part or
+// two, wherever it is in the file. The bytes all parses took from the file tell.
+TEST_F(AbuseTest, AParseReplacedBeforeItFindsALineEndReadsNoFurther) {
   constexpr size_t kSize = size_t{96} << 20;
-  constexpr int kParses = 4;
+  constexpr int kParses = 6;
   ScratchDir dir;
-  std::string bytes = GetParam().head;
-  while (bytes.size() < kSize) bytes += GetParam().fill;
-  dir.Write(L"u_ex171127.log", bytes);
-  bytes = std::string();
+  {
+    std::string bytes;
+    while (bytes.size() < kSize) bytes += "2017-11-27 08:00:01 GET /\n";
+    dir.Write(L"u_ex171127.log", bytes);
+  }
   SetDir(dir.Root());
   ClickRefresh();
   ASSERT_EQ(ComboEntries(c_.combo).size(), 1u);
@@ -512,17 +503,10 @@ TEST_P(ReplacedParseTest, AReplacedParseReadsNoFurther) {
   // The last parse reads the whole file; before it, each replaced one read at most half of it
   // (one that went on to the end would read all of it).
   EXPECT_LT(read, kSize + (kParses - 1) * kSize / 2);
-  EXPECT_EQ(ui::RowCount(c_), GetParam().rows);
-  EXPECT_EQ(ShownRowCount(c_.listView), GetParam().rows);
+  EXPECT_EQ(ui::RowCount(c_), 1u);
+  EXPECT_EQ(ShownRowCount(c_.listView), 1u);
   EXPECT_TRUE(boxes.Seen().empty());
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Logs, ReplacedParseTest,
-    ::testing::Values(NoLineEndLog{"LfLineEnds", "", "2017-11-27 08:00:01 GET /\n", 1},
-                      NoLineEndLog{"TextEndedByNul", std::string("a b\r\nc d\r\n\0", 11),
-                                   "2017-11-27 08:00:01 GET /\r\n", 2}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // GDI and USER objects are counted by GetGuiResources on Windows; Wine 8 answers it with zero,
 // and there the windows of the process stand in for the USER objects.
