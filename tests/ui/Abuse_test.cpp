@@ -508,6 +508,33 @@ TEST_F(AbuseTest, AParseReplacedBeforeItFindsALineEndReadsNoFurther) {
   EXPECT_TRUE(boxes.Seen().empty());
 }
 
+// A log whose text ends at a NUL near its start shows the rows before it, and the memory for the
+// rest of the file is not held while they are shown.
+TEST_F(AbuseTest, ALogEndedEarlyByANulHoldsNoMemoryForTheRest) {
+  constexpr size_t kSize = size_t{64} << 20;
+  ScratchDir dir;
+  {
+    std::string bytes("a b\r\nc d\r\n\0", 11);
+    bytes.resize(kSize, 'x');
+    dir.Write(L"u_ex171127.log", bytes);
+  }
+  SetDir(dir.Root());
+  ClickRefresh();
+  ASSERT_EQ(ComboEntries(c_.combo).size(), 1u);
+  const std::set<DWORD> others = ThreadIds();
+  PumpFor(200);
+  const size_t before = PrivateBytes();
+  ASSERT_TRUE(ParseAndWait(others));
+  const size_t shown = PrivateBytes();
+
+  Report("file_mib", Format("%.1f", MiB(kSize)));
+  Report("private_mib_before_and_shown",
+         Format("%.1f", MiB(before)) + " -> " + Format("%.1f", MiB(shown)));
+  EXPECT_EQ(ui::RowCount(c_), 2u);
+  EXPECT_EQ(ui::CellText(c_, 1, 1), "d");
+  EXPECT_LT(shown, before + kSize / 4);
+}
+
 // GDI and USER objects are counted by GetGuiResources on Windows; Wine 8 answers it with zero,
 // and there the windows of the process stand in for the USER objects.
 TEST_F(AbuseTest, AThousandParsesInARowLeakNoHandles) {
