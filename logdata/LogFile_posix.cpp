@@ -9,8 +9,8 @@
 #include <new>
 
 #include "LogText.h"
-#include "ReadParts.h"
 #include "PosixPath.h"
+#include "ReadParts.h"
 
 namespace logdata {
 namespace {
