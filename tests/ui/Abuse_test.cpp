@@ -5,7 +5,6 @@
 #include <commctrl.h>
 #include <psapi.h>
 #include <shellapi.h>
-#include <tlhelp32.h>
 
 #include <atomic>
 #include <chrono>
@@ -128,22 +127,6 @@ class HeldKey {
   std::atomic<bool> down_{false}, done_{false}, released_{false};
   std::thread thread_;
 };
-
-// The threads of the process. Nothing records a task, so its thread is how a test sees it.
-std::set<DWORD> ThreadIds() {
-  std::set<DWORD> ids;
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return ids;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ids.insert(entry.th32ThreadID);
-  }
-  CloseHandle(snapshot);
-  return ids;
-}
-
-size_t ThreadCount() { return ThreadIds().size(); }
 
 std::string Utf8(const std::wstring& wide) {
   std::string bytes(wide.size() * 3, '\0');
