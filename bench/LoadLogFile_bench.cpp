@@ -63,7 +63,7 @@ void ReadAgainAndIndexLines(benchmark::State& state) {
 // The two parts of ReadAndIndexLines on their own, to show where its time goes.
 logdata::ReadResult ReadWholeFile() {
   return logdata::ReadLogFileInParts(
-      g_path, [](const auto&, size_t) { return true; }, SIZE_MAX);  // one read of the whole length
+      g_path, [](const auto&, size_t) { return logdata::NextPart::kKeep; }, SIZE_MAX);  // one read of the whole length
 }
 
 void ReadOnly(benchmark::State& state) {

@@ -118,7 +118,7 @@ void FillFromFile(const std::string& path, const LogTable& table, size_t partSiz
   const logdata::ReadResult read = logdata::ReadLogFileInParts(
       path,
       [&](const std::shared_ptr<const LogBuffer>& buffer, size_t filled) {
-        if (filled <= lastFilled || filled > buffer->size()) abort();
+        if (filled < lastFilled || filled > buffer->size()) abort();
         lastFilled = filled;
         if (!splitter) {
           lines = std::make_shared<LineIndex>(buffer->size(), blockBits);
@@ -127,7 +127,9 @@ void FillFromFile(const std::string& path, const LogTable& table, size_t partSiz
         }
         splitter->SetAvailable(filled);
         handOver.Run(*splitter, *lines, /*flush=*/false);
-        return true;
+        // Past the end of the text the rest is read over the bytes after it: what the store
+        // shows must not change.
+        return splitter->Done() ? logdata::NextPart::kSkipRest : logdata::NextPart::kKeep;
       },
       partSize);
   if (!read.buffer || !splitter) {

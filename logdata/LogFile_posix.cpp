@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -11,6 +10,7 @@
 
 #include "LogText.h"
 #include "PosixPath.h"
+#include "ReadParts.h"
 
 namespace logdata {
 namespace {
@@ -44,19 +44,40 @@ void AdviseHugePages(char* bytes, size_t size) {
 
 void ReleaseBytes(char* bytes) { delete[] bytes; }
 
-// The memory of `spare` for a buffer of `size` bytes, when it can be had (TakeSpareBytes): its
-// pages are in place already. Whole pages beyond the new size are given back (they read as
-// zeros if touched again). Null otherwise.
-char* ReuseSpare(std::shared_ptr<const LogBuffer> spare, size_t size) {
-  size_t oldSize = 0;
-  char* bytes = TakeSpareBytes(std::move(spare), size, ReleaseBytes, oldSize);
-  if (!bytes) return nullptr;
+// Gives back the whole pages of a buffer that lie past its first `keep` bytes, up to `size`
+// (they read as zeros if touched again).
+void GiveBackPagesPast(char* bytes, size_t keep, size_t size) {
   const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t tail = (reinterpret_cast<uintptr_t>(bytes) + size + page - 1) / page * page;
-  const uintptr_t end = (reinterpret_cast<uintptr_t>(bytes) + oldSize) / page * page;
-  if (end > tail) madvise(reinterpret_cast<void*>(tail), end - tail, MADV_DONTNEED);
-  return bytes;
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(bytes) + keep + page - 1) / page * page;
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(bytes) + size) / page * page;
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
 }
+
+// A buffer for `size` bytes: the memory of `spare` when it can be had, its pages in place
+// already; otherwise fresh memory. Empty when neither can be had.
+LogBuffer BufferFor(size_t size, std::shared_ptr<const LogBuffer> spare) {
+  LogBuffer reused = ReuseSpare(std::move(spare), size, ReleaseBytes, GiveBackPagesPast);
+  if (reused.data()) return reused;
+  LogBuffer fresh(new (std::nothrow) char[size], size, ReleaseBytes);
+  if (fresh.data()) AdviseHugePages(fresh.writable(), size);
+  return fresh;
+}
+
+// An open file descriptor, closed when this goes: on every way out of a read, unwinding included.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+
+ private:
+  const int fd_;
+};
 
 // Reads the open file whole into a buffer, `partSize` bytes per read() at most, telling onPart
 // after each part. A null buffer on failure or when onPart says stop.
@@ -67,23 +88,18 @@ ReadResult ReadOpenFile(int fd, size_t partSize, const OnReadPart& onPart,
   if (info.st_size <= 0 || info.st_size > INT_MAX) return {};
   if (!LockAgainstWriters(fd)) return {};
   const auto size = static_cast<size_t>(info.st_size);
-  char* bytes = ReuseSpare(std::move(spare), size);
-  if (!bytes) {
-    bytes = new (std::nothrow) char[size];
-    if (!bytes) return {};
-    AdviseHugePages(bytes, size);
-  }
-  auto buffer = std::make_shared<const LogBuffer>(bytes, size, ReleaseBytes);
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t got = read(fd, bytes + done, std::min(size - done, partSize));
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return {};
-    if (got == 0) break;  // shorter than it was: keep what there is
-    done += static_cast<size_t>(got);
-    if (!onPart(buffer, done)) return {};
-  }
-  return {std::move(buffer), done};
+  LogBuffer owned = BufferFor(size, std::move(spare));
+  if (!owned.data()) return {};
+  return ReadParts(
+      std::make_shared<const LogBuffer>(std::move(owned)), partSize, onPart,
+      [fd](char* into, size_t count) -> long long {
+        ssize_t got;
+        do {
+          got = read(fd, into, count);
+        } while (got < 0 && errno == EINTR);
+        return got;
+      },
+      GiveBackPagesPast);
 }
 
 }  // namespace
@@ -92,11 +108,10 @@ ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart, size_t
                               std::shared_ptr<const LogBuffer> spare) {
   if (path.empty()) return {};
   // Non-blocking so that a FIFO cannot stall the open; it is then refused as not a regular file.
-  const int fd = open(PosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return {};
-  ReadResult read = ReadOpenFile(fd, partSize, onPart, std::move(spare));
-  close(fd);
-  return read;
+  const FileDescriptor fd(
+      open(PosixPath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (fd.get() < 0) return {};
+  return ReadOpenFile(fd.get(), partSize, onPart, std::move(spare));
 }
 
 }  // namespace logdata

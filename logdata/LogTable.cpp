@@ -1,5 +1,7 @@
 #include "LogTable.h"
 
+#include <new>
+
 #include "LogText.h"
 
 namespace logdata {
@@ -7,18 +9,23 @@ namespace logdata {
 LogLines ReadLogLines(const Text& path, size_t partSize, std::shared_ptr<const LogBuffer> spare) {
   std::unique_ptr<LineIndex> lines;
   std::unique_ptr<LineSplitter> splitter;
-  const ReadResult read = ReadLogFileInParts(
-      path,
-      [&](const std::shared_ptr<const LogBuffer>& buffer, size_t filled) {
-        if (!lines) {
-          lines = std::make_unique<LineIndex>(buffer->size());
-          splitter = std::make_unique<LineSplitter>(buffer->view());
-        }
-        splitter->SetAvailable(filled);
-        splitter->Next(*lines, SIZE_MAX);
-        return true;
-      },
-      partSize, std::move(spare));
+  ReadResult read;
+  try {
+    read = ReadLogFileInParts(
+        path,
+        [&](const std::shared_ptr<const LogBuffer>& buffer, size_t filled) {
+          if (!lines) {
+            lines = std::make_unique<LineIndex>(buffer->size());
+            splitter = std::make_unique<LineSplitter>(buffer->view());
+          }
+          splitter->SetAvailable(filled);
+          splitter->Next(*lines, SIZE_MAX);
+          return splitter->Done() ? NextPart::kSkipRest : NextPart::kKeep;
+        },
+        partSize, std::move(spare));
+  } catch (const std::bad_alloc&) {
+    return {};  // no memory for the index: as a file that cannot be read
+  }
   if (!read.buffer || !lines) return {};  // failed, or nothing was left to read
   splitter->SetComplete(read.size);
   splitter->Next(*lines, SIZE_MAX);
@@ -43,7 +50,11 @@ void LoadLogTable(const Text& path, const std::function<void(LogRow)>& onRow) {
 
 LogTable LoadLogTable(const Text& path) {
   LogTable table;
-  LoadLogTable(path, [&table](LogRow row) { table.push_back(std::move(row)); });
+  try {
+    LoadLogTable(path, [&table](LogRow row) { table.push_back(std::move(row)); });
+  } catch (const std::bad_alloc&) {
+    return {};  // no memory for the rows: as a file that cannot be read
+  }
   return table;
 }
 

@@ -1,11 +1,15 @@
 #include "LogText.h"
 
+#include <atomic>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 namespace logdata {
 namespace {
+
+std::atomic<uint64_t> g_bytesRead{0};
 
 // Bytes that need a look of their own: CR (a possible line end), NUL and 0x1A (possible end of
 // text) and every byte of 0x80 or above (the first half of a two-byte character).
@@ -95,6 +99,10 @@ char* TakeSpareBytes(std::shared_ptr<const LogBuffer> spare, size_t size,
   // Nobody else holds it, and nobody can come to hold it again: its bytes may be taken over.
   return const_cast<LogBuffer&>(*spare).bytes_.release();
 }
+
+uint64_t BytesReadFromLogs() { return g_bytesRead.load(std::memory_order_relaxed); }
+
+void CountBytesRead(size_t bytes) { g_bytesRead.fetch_add(bytes, std::memory_order_relaxed); }
 
 template size_t LineSplitter::Next(std::vector<LineEnd>&, size_t);
 template size_t LineSplitter::Next(LineIndex&, size_t);

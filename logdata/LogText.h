@@ -48,19 +48,30 @@ class LogBuffer {
 char* TakeSpareBytes(std::shared_ptr<const LogBuffer> spare, size_t size,
                      LogBuffer::Release release, size_t& oldSize);
 
+// What the reader of a file's parts asks for after each one.
+enum class NextPart {
+  kKeep,      // the next part, into the buffer after the bytes so far
+  kSkipRest,  // the text has ended: read the rest of the file, keeping none of it
+  kStop,      // no more: the read fails
+};
+
 // Reads the file at `path` (code page 936) whole, denying writers while it is open, into one
 // buffer of the file's length, in parts of `partSize` bytes, so that a viewer can show lines
 // while the rest is read: after each part, onPart(buffer, filled) learns how many leading bytes
-// hold content. The buffer is shared so that bytes already shown stay valid whatever happens
-// next, and it is never changed once a part has been handed over. onPart returning false stops
-// the read. The result is the buffer and how many bytes were read, or a null buffer for an empty
-// path, a missing or unreadable file, a sharing conflict, a length outside 1 .. 2^31-1, or a
-// stopped read; the file is released before returning.
+// hold content, and says what comes next. The buffer is shared so that bytes already shown stay
+// valid whatever happens next: the `filled` bytes handed over are never changed. Once onPart has
+// said kSkipRest, `filled` stays as it was, the rest of the file is still read (a read error
+// there fails the read as anywhere else), and the whole pages past `filled` are given back to the
+// system before returning. The result is the buffer and how many bytes hold content, or a null
+// buffer for an empty path, a missing or unreadable file, a sharing conflict, a length outside
+// 1 .. 2^31-1, or a stopped read. The file is released before returning, on every path, also
+// when onPart throws.
 // `spare` is the buffer of an earlier read: when nothing else holds it any more and it is big
 // enough, its memory is read into again instead of fresh memory, which costs the system much
 // less to provide; otherwise it is let go of here, on the reading thread.
 inline constexpr size_t kReadPartSize = size_t{1} << 20;
-using OnReadPart = std::function<bool(const std::shared_ptr<const LogBuffer>& buffer, size_t filled)>;
+using OnReadPart =
+    std::function<NextPart(const std::shared_ptr<const LogBuffer>& buffer, size_t filled)>;
 struct ReadResult {
   std::shared_ptr<const LogBuffer> buffer;
   size_t size = 0;
@@ -68,6 +79,12 @@ struct ReadResult {
 ReadResult ReadLogFileInParts(const Text& path, const OnReadPart& onPart,
                               size_t partSize = kReadPartSize,
                               std::shared_ptr<const LogBuffer> spare = nullptr);
+
+// Bytes taken from log files by every read of this process so far, kept or skipped: lets a test
+// see how much a parse read before it stopped.
+uint64_t BytesReadFromLogs();
+// Adds to that count; each backend's read calls it after each part.
+void CountBytesRead(size_t bytes);
 
 // Finds the lines of a text, resumable so that a caller can hand lines over in batches.
 // The text ends at the first NUL or 0x1A at a character start, or before a byte of 0x80 or above
@@ -120,7 +137,8 @@ struct LogLines {
 };
 
 // Reads the file at `path` as ReadLogFileInParts does and finds the lines of each part as soon as
-// it has been read, while its bytes are still in the cache.
+// it has been read, while its bytes are still in the cache. No memory for the line index gives
+// a null text, as an unreadable file does.
 LogLines ReadLogLines(const Text& path, size_t partSize = kReadPartSize,
                       std::shared_ptr<const LogBuffer> spare = nullptr);
 

@@ -92,7 +92,7 @@ TEST(LineIndex, RowsCanBeReadWhileTheParseGoesOn) {
           while (splitter->Next(*lines, 5) != 0)
             told.store(lines->Publish(), std::memory_order_relaxed);
           std::this_thread::sleep_for(std::chrono::microseconds(200));  // the reader keeps up
-          return true;
+          return logdata::NextPart::kKeep;
         },
         997);
     splitter->SetComplete(read.size);

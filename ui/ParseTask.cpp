@@ -1,7 +1,6 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <exception>
 
 #include "Commands.h"
 
@@ -17,7 +16,7 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t kLinesPerStep = 4096;
 constexpr auto kBatchInterval = std::chrono::milliseconds(100);
 
-// The newest parse that has begun. An older task stops at its next batch.
+// The newest parse that has begun. An older task stops before it reads its next part.
 std::atomic<uint64_t> g_latestParse{0};
 
 void NoteLatest(uint64_t generation) {
@@ -61,16 +60,21 @@ bool ParseInto(const Controls& c, uint64_t generation, const Text& path,
   std::shared_ptr<logdata::LineIndex> lines;
   std::unique_ptr<logdata::LineSplitter> splitter;
   LineHandOver handOver(c, generation);
+  using logdata::NextPart;
   const logdata::ReadResult read = logdata::ReadLogFileInParts(
       path,
       [&](const std::shared_ptr<const logdata::LogBuffer>& buffer, size_t filled) {
+        // Checked at every part, line end or not: a replaced parse reads no further.
+        if (g_latestParse.load() != generation) return NextPart::kStop;
         if (!lines) {
           lines = std::make_shared<logdata::LineIndex>(buffer->size());
-          if (!SetParseSource(c, generation, {buffer, lines})) return false;
+          if (!SetParseSource(c, generation, {buffer, lines})) return NextPart::kStop;
           splitter = std::make_unique<logdata::LineSplitter>(buffer->view());
         }
         splitter->SetAvailable(filled);
-        return handOver.Run(*splitter, *lines, /*flush=*/false);
+        // Once the text has ended, its last rows go out at once, not after the rest is read.
+        if (!handOver.Run(*splitter, *lines, /*flush=*/splitter->Done())) return NextPart::kStop;
+        return splitter->Done() ? NextPart::kSkipRest : NextPart::kKeep;
       },
       logdata::kReadPartSize, std::move(spare));
   if (!read.buffer || !lines) return false;
@@ -82,21 +86,26 @@ bool ParseInto(const Controls& c, uint64_t generation, const Text& path,
 }  // namespace
 
 void ParseSelectedLog(const Controls& c) {
-  // The table is emptied before anything is read; what it showed is let go of here, and the
-  // memory of its text read into again when nothing else holds it.
-  logdata::LogRowSource previous;
-  const uint64_t generation = BeginParse(c, previous);
-  if (generation == 0) return;
-  NoteLatest(generation);
-  previous.lines.reset();
-  const Text path = GetComboText(c);
-  bool parsed = false;
+  uint64_t generation = 0;
   try {
-    parsed = ParseInto(c, generation, path, std::move(previous.text));
-  } catch (const std::exception&) {
-    // No memory for the line index: like a file that cannot be read.
+    // The table is emptied before anything is read; what it showed is let go of here, and the
+    // memory of its text read into again when nothing else holds it.
+    logdata::LogRowSource previous;
+    generation = BeginParse(c, previous);
+    if (generation == 0) return;
+    NoteLatest(generation);
+    previous.lines.reset();
+    const Text path = GetComboText(c);
+    if (ParseInto(c, generation, path, std::move(previous.text))) return;
+  } catch (...) {
+    // No memory on the way (for the line index, say): like a file that cannot be read.
   }
-  if (!parsed) AbandonParse(c, generation);  // rows of a file that failed half-way are not kept
+  if (generation == 0) return;
+  try {
+    AbandonParse(c, generation);  // rows of a file that failed half-way are not kept
+  } catch (...) {
+    // Not even that could be done; the next parse empties the table.
+  }
 }
 
 }  // namespace ui

@@ -5,7 +5,6 @@
 #include <commctrl.h>
 #include <psapi.h>
 #include <shellapi.h>
-#include <tlhelp32.h>
 
 #include <atomic>
 #include <chrono>
@@ -22,6 +21,7 @@
 #include "MessageBoxWatcher.h"
 #include "ScratchDir.h"
 #include "WindowFixture.h"
+#include "logdata/LogText.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
 #include "ui/Startup.h"
@@ -127,22 +127,6 @@ class HeldKey {
   std::atomic<bool> down_{false}, done_{false}, released_{false};
   std::thread thread_;
 };
-
-// The threads of the process. Nothing records a task, so its thread is how a test sees it.
-std::set<DWORD> ThreadIds() {
-  std::set<DWORD> ids;
-  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return ids;
-  THREADENTRY32 entry{};
-  entry.dwSize = sizeof entry;
-  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
-    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ids.insert(entry.th32ThreadID);
-  }
-  CloseHandle(snapshot);
-  return ids;
-}
-
-size_t ThreadCount() { return ThreadIds().size(); }
 
 std::string Utf8(const std::wstring& wide) {
   std::string bytes(wide.size() * 3, '\0');
@@ -467,6 +451,71 @@ TEST_F(AbuseTest, F7HeldOverABigLogLeavesTheLastParseAndOneCopyOfTheFile) {
   for (const SeenBox& box : boxes.Seen()) {
     ADD_FAILURE() << "box: " << Utf8(box.caption) << ": " << Utf8(box.text);
   }
+}
+
+// A log with LF line ends is one line: a parse finds no line end in it. Each parse is replaced
+// as soon as it has read its first part; a replaced parse must read no further than a part or
+// two, wherever it is in the file. The bytes all parses took from the file tell.
+TEST_F(AbuseTest, AParseReplacedBeforeItFindsALineEndReadsNoFurther) {
+  constexpr size_t kSize = size_t{96} << 20;
+  constexpr int kParses = 6;
+  ScratchDir dir;
+  {
+    std::string bytes;
+    while (bytes.size() < kSize) bytes += "2017-11-27 08:00:01 GET /\n";
+    dir.Write(L"u_ex171127.log", bytes);
+  }
+  SetDir(dir.Root());
+  ClickRefresh();
+  ASSERT_EQ(ComboEntries(c_.combo).size(), 1u);
+  MessageBoxWatcher boxes(c_.window);
+  const size_t threads = ThreadCount();
+
+  const uint64_t start = logdata::BytesReadFromLogs();
+  for (int i = 0; i < kParses; ++i) {
+    const uint64_t before = logdata::BytesReadFromLogs();
+    ChooseParse();
+    ASSERT_TRUE(PumpUntil([&] { return logdata::BytesReadFromLogs() > before; }, 10000));
+  }
+  ASSERT_TRUE(PumpUntilTasksEnd(threads, 60000));
+  PumpFor(200);  // the last batch on its way
+  const uint64_t read = logdata::BytesReadFromLogs() - start;
+
+  Report("file_mib", Format("%.1f", MiB(kSize)));
+  Report("mib_read_by_all_parses", Format("%.1f", MiB(read)));
+  // The last parse reads the whole file; before it, each replaced one read at most half of it
+  // (one that went on to the end would read all of it).
+  EXPECT_LT(read, kSize + (kParses - 1) * kSize / 2);
+  EXPECT_EQ(ui::RowCount(c_), 1u);
+  EXPECT_EQ(ShownRowCount(c_.listView), 1u);
+  EXPECT_TRUE(boxes.Seen().empty());
+}
+
+// A log whose text ends at a NUL near its start shows the rows before it, and the memory for the
+// rest of the file is not held while they are shown.
+TEST_F(AbuseTest, ALogEndedEarlyByANulHoldsNoMemoryForTheRest) {
+  constexpr size_t kSize = size_t{64} << 20;
+  ScratchDir dir;
+  {
+    std::string bytes("a b\r\nc d\r\n\0", 11);
+    bytes.resize(kSize, 'x');
+    dir.Write(L"u_ex171127.log", bytes);
+  }
+  SetDir(dir.Root());
+  ClickRefresh();
+  ASSERT_EQ(ComboEntries(c_.combo).size(), 1u);
+  const std::set<DWORD> others = ThreadIds();
+  PumpFor(200);
+  const size_t before = PrivateBytes();
+  ASSERT_TRUE(ParseAndWait(others));
+  const size_t shown = PrivateBytes();
+
+  Report("file_mib", Format("%.1f", MiB(kSize)));
+  Report("private_mib_before_and_shown",
+         Format("%.1f", MiB(before)) + " -> " + Format("%.1f", MiB(shown)));
+  EXPECT_EQ(ui::RowCount(c_), 2u);
+  EXPECT_EQ(ui::CellText(c_, 1, 1), "d");
+  EXPECT_LT(shown, before + kSize / 4);
 }
 
 // GDI and USER objects are counted by GetGuiResources on Windows; Wine 8 answers it with zero,

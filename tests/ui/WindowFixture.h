@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "ui/MainWindow.h"
@@ -17,6 +18,10 @@ namespace ui_testing {
 void PumpFor(int ms);
 // Processes messages until `done` holds or `ms` milliseconds have passed; returns `done()`.
 bool PumpUntil(const std::function<bool()>& done, int ms = 5000);
+
+// The threads of the process. Nothing records a task, so its thread is how a test sees it.
+std::set<DWORD> ThreadIds();
+size_t ThreadCount();
 
 std::wstring WindowTextOf(HWND window);
 // The text the list view shows in a cell (asked through the list view, as painting does), in
