@@ -346,8 +346,9 @@ TEST_F(AbuseTest, F5HeldForThreeSecondsAppendsEveryPathOncePerTask) {
 // F5 held over a tree of hundreds of folders: each tick starts one more refresh, and each
 // refresh walks the tree for a second or more, so the tasks pile up. However many run, the UI
 // thread must keep up, and Esc, pressed while F5 is still down, closes the window at once. How
-// long a walk takes depends on the machine: the tree grows until one walk alone lasts a second,
-// and F5 is held until ten tasks run at the same time.
+// long a walk takes depends on the machine: the tree grows until one refresh task (the menu's,
+// which is the one F5 starts) lasts a second, and F5 is held until ten tasks run at the same
+// time.
 TEST_F(AbuseTest, EscClosesAtOnceWhileManyRefreshesRun) {
   ScratchDir dir;
   int folders = 0;
@@ -360,10 +361,12 @@ TEST_F(AbuseTest, EscClosesAtOnceWhileManyRefreshesRun) {
   };
   SetDir(dir.Root());
   double walkSeconds = 0;
-  for (int count = 500; walkSeconds < 1.0 && count <= 16000; count *= 2) {
+  for (int count = 500; walkSeconds < 1.0 && count <= 32000; count *= 2) {
     growTo(count);
+    const size_t threads = ThreadCount();
     const auto start = Clock::now();
-    ClickRefresh();  // the button walks on the UI thread: this returns when the walk has ended
+    SendMessageW(c_.window, WM_COMMAND, ui::kRefreshItemId, 0);
+    ASSERT_TRUE(PumpUntilTasksEnd(threads, 120000));
     walkSeconds = std::chrono::duration<double>(Clock::now() - start).count();
   }
   Report("folders", std::to_string(folders));

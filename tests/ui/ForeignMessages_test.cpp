@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdint>
 #include <new>
@@ -14,6 +15,7 @@
 #include "ui/BackgroundTask.h"
 #include "ui/Controls.h"
 #include "ui/Layout.h"
+#include "ui/Startup.h"
 
 namespace ui_testing {
 namespace {
@@ -110,6 +112,22 @@ TEST_F(MainWindowTest, CallsToAWindowThatIsGoneAreNotRunAndDoNotWait) {
   EXPECT_EQ(answer.load(), 0);
 }
 
+// Takes the UI thread's messages one at a time until `done` holds: while tasks keep queuing
+// calls, the queue never runs empty.
+bool PumpEachUntil(const std::function<bool()>& done, int ms = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= end) return false;
+    MSG msg;
+    if (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message != WM_QUIT) ui::ProcessMessage(msg);
+    } else {
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+  }
+  return true;
+}
+
 // Tasks that keep the UI thread busy with calls do not hold up the user: a key waits behind one
 // call at most, not behind every call that tasks queue meanwhile.
 TEST_F(MainWindowTest, AKeyIsTakenBeforeFurtherQueuedCalls) {
@@ -128,14 +146,14 @@ TEST_F(MainWindowTest, AKeyIsTakenBeforeFurtherQueuedCalls) {
       ++ended;
     });
   }
-  PumpUntil([&] { return calls > 20; });
+  PumpEachUntil([&] { return calls > 20; });
   const HWND before = GetFocus();
   const int callsAtKey = calls;
   SendKeyPress(VK_TAB);
-  const bool moved = PumpUntil([&] { return GetFocus() != before; }, 5000);
+  const bool moved = PumpEachUntil([&] { return GetFocus() != before; });
   const int callsBeforeKey = calls - callsAtKey;
   stop = true;
-  PumpUntil([&] { return ended == 4; });
+  PumpEachUntil([&] { return ended == 4; });
   for (std::thread& t : tasks) t.join();
   EXPECT_TRUE(moved);
   std::printf("calls run between the key and its handling: %d\n", callsBeforeKey);

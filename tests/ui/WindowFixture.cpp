@@ -19,7 +19,7 @@ bool PumpUntil(const std::function<bool()>& done, int ms) {
   while (!done()) {
     if (std::chrono::steady_clock::now() >= end) return false;
     MSG msg;
-    while (!done() && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       if (msg.message != WM_QUIT) ui::ProcessMessage(msg);
     }
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
