@@ -1,14 +1,12 @@
 // Loads with each of their allocations failing in turn, until one completes. After every failed
 // load the file must be released and its memory given back (the sanitizers' leak check sees
-// the rest at exit). Its own program: it replaces the global operator new.
+// the rest at exit). Its own program: it replaces the global operator new (FailingAllocation.h).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <set>
 #include <string>
 
+#include "FailingAllocation.h"
 #include "TempTree.h"
 #include "logdata/LogTable.h"
 #include "logdata/LogText.h"
@@ -21,54 +19,9 @@
 
 namespace {
 
-// 0: every allocation succeeds. Otherwise the allocation of that number (from 1) since arming
-// fails, as it does when memory runs out.
-std::atomic<long> g_failAt{0};
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_failed{false};
-
-void* Allocate(std::size_t size) {
-  if (g_failAt.load() != 0 && ++g_allocations == g_failAt.load()) {
-    g_failed = true;
-    return nullptr;
-  }
-  return std::malloc(size == 0 ? 1 : size);
-}
-
-void* AllocateOrThrow(std::size_t size) {
-  if (void* p = Allocate(size)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) { return AllocateOrThrow(size); }
-void* operator new[](std::size_t size) { return AllocateOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return Allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-
-namespace {
-
 using logdata::Text;
+using testing_support::FailingAllocation;
 using testing_support::TempTree;
-
-// Fails allocation number `n` made while it lives.
-class FailingAllocation {
- public:
-  explicit FailingAllocation(long n) {
-    g_allocations = 0;
-    g_failed = false;
-    g_failAt = n;
-  }
-  ~FailingAllocation() { g_failAt = 0; }
-  bool Failed() const { return g_failed; }
-};
 
 #ifdef _WIN32
 // A writer can open the file only once no reader holds it (readers deny writers).

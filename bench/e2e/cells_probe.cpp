@@ -19,59 +19,21 @@
 #include <string>
 #include <vector>
 
+#include "ProbeKit.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+using namespace probe;
 
-// The program's window, controls and commands, and the success box's text.
-constexpr wchar_t kMainWindowClass[] = L"KestruneMainWindow";
-constexpr int kListViewId = 1002, kComboId = 1005, kDirEditId = 1008;
-constexpr int kCopyRowItemId = 2001, kRefreshItemId = 2003, kParseItemId = 2004;
+// The success box's text.
 constexpr wchar_t kCopiedText[] = L"复制本项成功！";
 constexpr double kGiveUpMs = 120000;
 constexpr double kRepaintBudgetMs = 20000;
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * values.size()));
-  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
 
 unsigned long long PrivateBytes(HANDLE process) {
   PROCESS_MEMORY_COUNTERS counters{};
   GetProcessMemoryInfo(process, &counters, sizeof counters);
   return counters.PagefileUsage;
-}
-
-// The visible top-level window of `processId` of class `className` whose text satisfies `match`.
-template <class Match>
-HWND FindWindowOf(DWORD processId, const wchar_t* className, Match match) {
-  struct Search {
-    DWORD processId;
-    const wchar_t* className;
-    Match* match;
-    HWND found;
-  } search{processId, className, &match, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (owner != s.processId || wcscmp(name, s.className) != 0 || !IsWindowVisible(window) ||
-            !(*s.match)(window)) {
-          return TRUE;
-        }
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 bool IsCopiedBox(HWND box) {
@@ -107,16 +69,6 @@ long long ClipboardTextBytes() {
   return size;
 }
 
-void CloseProgram(const PROCESS_INFORMATION& process, HWND window) {
-  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, 10000);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-}
-
 int Run(const wchar_t* exe, const wchar_t* directory, long rows, long long bytes, int repaints) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
@@ -145,7 +97,8 @@ int Run(const wchar_t* exe, const wchar_t* directory, long rows, long long bytes
   if (SendMessageW(combo, CB_GETCOUNT, 0, 0) < 1) return fail("no_log_found");
   PostMessageW(window, WM_COMMAND, kParseItemId, 0);
   const auto parsed = Clock::now();
-  while (SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < rows && MsSince(parsed) < kGiveUpMs) Sleep(10);
+  while (SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < rows && MsSince(parsed) < kGiveUpMs)
+    Sleep(10);
   if (SendMessageW(list, LVM_GETITEMCOUNT, 0, 0) < rows) return fail("rows_not_shown");
   if (!SelectRow(process.hProcess, list, 0)) return fail("cannot_select_the_row");
 
@@ -191,7 +144,8 @@ int Run(const wchar_t* exe, const wchar_t* directory, long rows, long long bytes
 
 int wmain(int argc, wchar_t** argv) {
   if (argc == 5 || argc == 6) {
-    return Run(argv[1], argv[2], _wtol(argv[3]), _wcstoi64(argv[4], nullptr, 10), argc == 6 ? _wtoi(argv[5]) : 50);
+    return Run(argv[1], argv[2], _wtol(argv[3]), _wcstoi64(argv[4], nullptr, 10),
+               argc == 6 ? _wtoi(argv[5]) : 50);
   }
   std::printf("usage: cells_probe EXE DIRECTORY ROWS BYTES [REPAINTS]\n");
   return 2;

@@ -29,17 +29,12 @@
 #include "logdata/Cp936.h"
 #include "logdata/LogTable.h"
 
+#include "ProbeKit.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+using namespace probe;
 
-// Control and command identifiers of the program's main window.
-constexpr wchar_t kMainWindowClass[] = L"KestruneMainWindow";
-constexpr int kListViewId = 1002, kComboId = 1005, kDirEditId = 1008;
-constexpr int kRefreshItemId = 2003, kParseItemId = 2004;
 // Often enough to see a stall of the UI thread, rarely enough not to cause one.
 constexpr int kProbeIntervalMs = 10;
 // Probes after the last row: the UI thread must stay responsive once the table is full, too.
@@ -48,65 +43,11 @@ constexpr int kTailProbes = 50;
 constexpr double kGiveUpMs = 120000;
 constexpr UINT kProbeTimeoutMs = 10000;
 
-// Sends `message` and adds how long the UI thread took to answer it to `answerMs`. A probe that
-// times out counts with the time it waited.
-LRESULT Probe(HWND window, UINT message, std::vector<double>& answerMs) {
-  DWORD_PTR result = 0;
-  const auto start = Clock::now();
-  SendMessageTimeoutW(window, message, 0, 0, SMTO_NORMAL, kProbeTimeoutMs, &result);
-  answerMs.push_back(MsSince(start));
-  return static_cast<LRESULT>(result);
-}
-
-// Nearest-rank percentile of `values` (sorted here); 0 when there are none.
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * values.size()));
-  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
-
 // The program's private bytes (commit charge) now and at its peak.
 std::pair<unsigned long long, unsigned long long> PrivateBytes(HANDLE process) {
   PROCESS_MEMORY_COUNTERS counters{};
   GetProcessMemoryInfo(process, &counters, sizeof counters);
   return {counters.PagefileUsage, counters.PeakPagefileUsage};
-}
-
-// The visible main window of the process `processId`. Matching the process keeps a window of an
-// earlier run that is still closing from being taken for this one.
-HWND FindMainWindow(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    HWND found;
-  } search{processId, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (owner != s.processId || wcscmp(name, kMainWindowClass) != 0 ||
-            !IsWindowVisible(window)) {
-          return TRUE;
-        }
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-void CloseProgram(const PROCESS_INFORMATION& process, HWND window) {
-  if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
-    std::printf("the program did not close within 30 s; ended it\n");
-    TerminateProcess(process.hProcess, 1);
-    WaitForSingleObject(process.hProcess, 10000);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
 }
 
 int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows, int parses) {
@@ -141,7 +82,8 @@ int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows, int pars
   const unsigned long long before = PrivateBytes(process.hProcess).first;
   // How long an idle program takes to answer a probe: the floor of what the probe can see.
   std::vector<double> idleMs;
-  for (int i = 0; i < 100; ++i, Sleep(kProbeIntervalMs)) Probe(list, LVM_GETITEMCOUNT, idleMs);
+  for (int i = 0; i < 100; ++i, Sleep(kProbeIntervalMs))
+    Probe(list, LVM_GETITEMCOUNT, idleMs, kProbeTimeoutMs);
 
   bool complete = false;
   for (int parse = 1; parse <= parses; ++parse) {
@@ -156,7 +98,7 @@ int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows, int pars
     // A parse after the first begins by emptying the full table: rows count once it has.
     bool emptied = parse == 1;
     for (;;) {
-      count = Probe(list, LVM_GETITEMCOUNT, answerMs);
+      count = Probe(list, LVM_GETITEMCOUNT, answerMs, kProbeTimeoutMs);
       sampledPeak = std::max(sampledPeak, PrivateBytes(process.hProcess).first);
       emptied = emptied || count < rows;
       if (!emptied) count = 0;
@@ -172,7 +114,7 @@ int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows, int pars
     const size_t loadProbes = answerMs.size();
     for (int i = 0; i < kTailProbes; ++i) {
       Sleep(kProbeIntervalMs);
-      Probe(list, LVM_GETITEMCOUNT, answerMs);
+      Probe(list, LVM_GETITEMCOUNT, answerMs, kProbeTimeoutMs);
       sampledPeak = std::max(sampledPeak, PrivateBytes(process.hProcess).first);
     }
     const auto [shown, reportedPeak] = PrivateBytes(process.hProcess);

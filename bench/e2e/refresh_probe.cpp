@@ -25,63 +25,20 @@
 #include "logdata/Cp936.h"
 #include "logdata/LogScan.h"
 
+#include "ProbeKit.h"
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double MsSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
+using namespace probe;
 
-// Identifiers of the program's main window and its controls.
-constexpr wchar_t kMainWindowClass[] = L"KestruneMainWindow";
-constexpr int kRefreshButtonId = 1004, kComboId = 1005, kDirEditId = 1008;
-constexpr int kRefreshItemId = 2003;
 constexpr int kProbeIntervalMs = 10;
 constexpr double kGiveUpMs = 120000;
 constexpr UINT kProbeTimeoutMs = 30000;
-
-LRESULT Probe(HWND control, UINT message, std::vector<double>& answerMs) {
-  DWORD_PTR result = 0;
-  const auto start = Clock::now();
-  SendMessageTimeoutW(control, message, 0, 0, SMTO_NORMAL, kProbeTimeoutMs, &result);
-  answerMs.push_back(MsSince(start));
-  return static_cast<LRESULT>(result);
-}
-
-double Percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const size_t rank = static_cast<size_t>(std::ceil(p / 100.0 * values.size()));
-  return values[std::clamp<size_t>(rank, 1, values.size()) - 1];
-}
 
 void PrintAnswers(const char* prefix, const std::vector<double>& answerMs) {
   std::printf("%s_p50_ms=%.2f %s_p99_ms=%.2f %s_max_ms=%.2f %s_probes=%zu ", prefix,
               Percentile(answerMs, 50), prefix, Percentile(answerMs, 99), prefix,
               Percentile(answerMs, 100), prefix, answerMs.size());
-}
-
-HWND FindMainWindow(DWORD processId) {
-  struct Search {
-    DWORD processId;
-    HWND found;
-  } search{processId, nullptr};
-  EnumWindows(
-      [](HWND window, LPARAM param) -> BOOL {
-        auto& s = *reinterpret_cast<Search*>(param);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(window, &owner);
-        wchar_t name[64] = {};
-        GetClassNameW(window, name, 64);
-        if (owner != s.processId || wcscmp(name, kMainWindowClass) != 0 ||
-            !IsWindowVisible(window)) {
-          return TRUE;
-        }
-        s.found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
 }
 
 struct Program {
@@ -112,16 +69,7 @@ struct Program {
   // Ends the program (if it is still there) and returns how it ended.
   DWORD Close() {
     if (!process.hProcess) return 1;
-    if (window) PostMessageW(window, WM_CLOSE, 0, 0);
-    if (WaitForSingleObject(process.hProcess, 30000) != WAIT_OBJECT_0) {
-      std::printf("closing=ended_after_30_s ");
-      TerminateProcess(process.hProcess, 1);
-      WaitForSingleObject(process.hProcess, 10000);
-    }
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const DWORD code = CloseProgram(process, window);
     process = {};
     return code;
   }
@@ -161,7 +109,8 @@ int Refresh(const wchar_t* exe, const wchar_t* directory, long files, bool butto
     PostMessageW(program.window, WM_COMMAND, kRefreshItemId, 0);
   }
   LRESULT count = 0;
-  while ((count = Probe(combo, CB_GETCOUNT, answerMs)) < files && MsSince(start) < kGiveUpMs) {
+  while ((count = Probe(combo, CB_GETCOUNT, answerMs, kProbeTimeoutMs)) < files &&
+         MsSince(start) < kGiveUpMs) {
     Sleep(kProbeIntervalMs);
   }
   const double refreshMs = MsSince(start);
@@ -185,13 +134,13 @@ int HeldThenEsc(const wchar_t* exe, const wchar_t* directory, long files) {
   const auto start = Clock::now();
   SendKey(VK_F5, false);
   while (MsSince(start) < 1000) {
-    Probe(combo, CB_GETCOUNT, heldMs);
+    Probe(combo, CB_GETCOUNT, heldMs, kProbeTimeoutMs);
     Sleep(kProbeIntervalMs);
   }
   SendKey(VK_F5, true);
   LRESULT count = 0;
   while (MsSince(start) < 2000) {
-    count = Probe(combo, CB_GETCOUNT, afterMs);
+    count = Probe(combo, CB_GETCOUNT, afterMs, kProbeTimeoutMs);
     Sleep(kProbeIntervalMs);
   }
   const auto esc = Clock::now();
