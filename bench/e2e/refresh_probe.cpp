@@ -14,6 +14,7 @@
 //     task), waits one more second and presses Esc. Prints the UI thread's answer times while
 //     the tasks run, the entries listed by then, and the time from Esc to the end of the process.
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <chrono>
@@ -93,6 +94,23 @@ int Walk(const wchar_t* directory) {
   return 0;
 }
 
+// The UTF-16 text of the paths under `directory`, with their terminators: what the file list
+// holds at the least.
+unsigned long long PathTextBytes(const wchar_t* directory) {
+  unsigned long long bytes = 0;
+  logdata::ScanLogDirectory(logdata::Cp936FromWide(directory), "*.log",
+                            [&bytes](const logdata::Text& dir, const logdata::Text& name) {
+                              bytes += (logdata::WideFromCp936(dir + name).size() + 1) * 2;
+                            });
+  return bytes;
+}
+
+unsigned long long PrivateBytes(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  GetProcessMemoryInfo(process, &counters, sizeof counters);
+  return counters.PagefileUsage;
+}
+
 int Refresh(const wchar_t* exe, const wchar_t* directory, long files, bool button) {
   Program program;
   if (!program.Start(exe, directory)) {
@@ -101,6 +119,7 @@ int Refresh(const wchar_t* exe, const wchar_t* directory, long files, bool butto
   }
   const HWND combo = GetDlgItem(program.window, kComboId);
   std::vector<double> answerMs;
+  const unsigned long long before = PrivateBytes(program.process.hProcess);
   const auto start = Clock::now();
   if (button) {
     PostMessageW(program.window, WM_COMMAND, MAKEWPARAM(kRefreshButtonId, BN_CLICKED),
@@ -114,8 +133,14 @@ int Refresh(const wchar_t* exe, const wchar_t* directory, long files, bool butto
     Sleep(kProbeIntervalMs);
   }
   const double refreshMs = MsSince(start);
+  const unsigned long long after = PrivateBytes(program.process.hProcess);
   std::printf("refresh_ms=%.1f files=%ld listed=%ld complete=%d ", refreshMs, files,
               static_cast<long>(count), count == files ? 1 : 0);
+  if (count > 0) {
+    std::printf("memory_per_entry=%.1f text_per_entry=%.1f ",
+                (static_cast<double>(after) - static_cast<double>(before)) / count,
+                static_cast<double>(PathTextBytes(directory)) / files);
+  }
   PrintAnswers("ui", answerMs);
   std::printf("exit_code=%lu\n", program.Close());
   return count == files ? 0 : 1;
