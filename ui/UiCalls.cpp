@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -20,10 +20,12 @@ constexpr auto kWakeBudget = std::chrono::milliseconds(8);
 
 enum class CallState { kWaiting, kRunning, kRan, kNotRun };
 
-// A call waiting in the queue; it lives on the stack of the task that waits for it.
+// A call waiting in the queue; it lives on the stack of the task that waits for it, and its
+// event is set once it has run or will not run.
 struct Call {
   HWND window;
   const std::function<void()>* action;
+  HANDLE settled;
   CallState state = CallState::kWaiting;
 };
 
@@ -33,7 +35,6 @@ struct OpenWindow {
 };
 
 std::mutex g_mutex;
-std::condition_variable g_settled;
 std::deque<Call*> g_waiting;     // in the order they came
 std::vector<OpenWindow> g_open;  // the windows that take calls
 
@@ -49,6 +50,7 @@ void DropWaitingCalls(HWND window) {
   for (auto it = g_waiting.begin(); it != g_waiting.end();) {
     if ((*it)->window == window) {
       (*it)->state = CallState::kNotRun;
+      SetEvent((*it)->settled);
       it = g_waiting.erase(it);
     } else {
       ++it;
@@ -68,15 +70,29 @@ Call* TakeWaitingCall(HWND window) {
 }
 
 void Settle(Call& call, bool ran) {
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    call.state = ran ? CallState::kRan : CallState::kNotRun;
-  }
-  g_settled.notify_all();
+  std::lock_guard<std::mutex> lock(g_mutex);
+  call.state = ran ? CallState::kRan : CallState::kNotRun;
+  SetEvent(call.settled);
 }
 
-// Whether something else waits for the thread that a posted message would go before: input (a
-// key, a click, a close), or the tick of a timer (the hot keys).
+bool IsSettled(const Call& call) {
+  std::lock_guard<std::mutex> lock(g_mutex);
+  return call.state == CallState::kRan || call.state == CallState::kNotRun;
+}
+
+// Waits until `call` is settled. Messages sent to the windows of the waiting thread are handled
+// meanwhile, as they would be while it waited in SendMessage: a thread that is waited for here
+// never holds up another one that sends to it.
+void WaitUntilSettled(const Call& call) {
+  while (!IsSettled(call)) {
+    if (MsgWaitForMultipleObjects(1, &call.settled, FALSE, INFINITE, QS_SENDMESSAGE) ==
+        WAIT_OBJECT_0 + 1) {
+      MSG msg;
+      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+  }
+}
+
 bool OthersWaiting() { return HIWORD(GetQueueStatus(QS_INPUT | QS_TIMER)) != 0; }
 
 // Ends a wake-up of `window`: when calls are still waiting, the next wake-up is asked for at once,
@@ -112,7 +128,6 @@ void CloseUiCalls(HWND window) {
                  g_open.end());
     DropWaitingCalls(window);
   }
-  g_settled.notify_all();
 }
 
 void RunWaitingUiCalls(HWND window) {
@@ -143,7 +158,11 @@ bool RunOnUiThread(HWND window, const std::function<void()>& action) {
     action();
     return true;
   }
-  Call call{window, &action};
+  // Owns the event that tells the waiting task its call is settled.
+  const std::unique_ptr<void, decltype(&CloseHandle)> settled(
+      CreateEventW(nullptr, TRUE, FALSE, nullptr), &CloseHandle);
+  if (!settled) return false;
+  Call call{window, &action, settled.get()};
   bool post = false;
   {
     std::lock_guard<std::mutex> lock(g_mutex);
@@ -159,9 +178,7 @@ bool RunOnUiThread(HWND window, const std::function<void()>& action) {
     if (OpenWindow* open = FindOpen(window)) open->wakeDue = false;
     DropWaitingCalls(window);
   }
-  std::unique_lock<std::mutex> lock(g_mutex);
-  g_settled.wait(
-      lock, [&call] { return call.state == CallState::kRan || call.state == CallState::kNotRun; });
+  WaitUntilSettled(call);
   return call.state == CallState::kRan;
 }
 

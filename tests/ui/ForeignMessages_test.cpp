@@ -112,6 +112,24 @@ TEST_F(MainWindowTest, CallsToAWindowThatIsGoneAreNotRunAndDoNotWait) {
   EXPECT_EQ(answer.load(), 0);
 }
 
+// A task waiting for its call still answers what is sent to its own windows meanwhile, as it did
+// while it waited in SendMessage: a call that sends to a window of that task must not hang.
+TEST_F(MainWindowTest, ACallMaySendToAWindowOfTheTaskThatWaitsForIt) {
+  std::atomic<LRESULT> length{-1};
+  RunBesideUiThread([&, window = c_.window] {
+    const HWND own = CreateWindowExW(0, L"STATIC", L"abc", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                     nullptr, nullptr);
+    ui::RunOnUiThread(window, [&] {
+      DWORD_PTR result = 0;
+      if (SendMessageTimeoutW(own, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 3000, &result)) {
+        length = static_cast<LRESULT>(result);
+      }
+    });
+    DestroyWindow(own);
+  });
+  EXPECT_EQ(length.load(), 3);
+}
+
 // Takes the UI thread's messages one at a time until `done` holds: while tasks keep queuing
 // calls, the queue never runs empty.
 bool PumpEachUntil(const std::function<bool()>& done, int ms = 5000) {
