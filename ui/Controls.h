@@ -28,11 +28,9 @@ void AppendComboEntry(const Controls& c, const Text& text);
 void SetComboCurrent(const Controls& c, int index);
 // Appends paths[next], paths[next + 1], ... to the file list, in order, until `budget` has
 // passed (one path at least), and advances `next` past them. Seen from outside, each path is
-// followed by making the first entry current. With `yieldToUser`, a call that finds the user's
-// input, a paint or a timer tick waiting for the UI thread appends nothing, so that it goes
-// first. False when the window is gone.
+// followed by making the first entry current. False when the window is gone.
 bool AppendComboEntries(const Controls& c, const std::vector<Text>& paths, size_t& next,
-                        std::chrono::microseconds budget, bool yieldToUser);
+                        std::chrono::microseconds budget);
 
 // The table. A parse begins by emptying it; its text and lines then reach the table only while
 // no later parse has begun (the generation tells them apart).

@@ -49,9 +49,6 @@ void FitDroppedListTo(HWND combo, int widest) {
   SendMessageW(combo, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(dropped), 0);
 }
 
-// Input, paints and timer ticks (the hot keys) wait for the UI thread.
-bool UserIsWaiting() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER)) != 0; }
-
 // Appends one entry and keeps `widest` up to date.
 void AddEntry(HWND combo, const TextMeasure& measure, const Text& path, int& widest) {
   const std::wstring entry = WideFromCp936(path);
@@ -89,13 +86,9 @@ void AppendOnUiThread(const Controls& c, const std::vector<Text>& paths, size_t&
 }  // namespace
 
 bool AppendComboEntries(const Controls& c, const std::vector<Text>& paths, size_t& next,
-                        std::chrono::microseconds budget, bool yieldToUser) {
-  if (next >= paths.size()) return RunOnUiThread(c.window, [] {});
-  return RunOnUiThread(c.window, [&] {
-    const auto end = Clock::now() + budget;
-    if (yieldToUser && UserIsWaiting()) return;
-    AppendOnUiThread(c, paths, next, end);
-  });
+                        std::chrono::microseconds budget) {
+  if (next >= paths.size()) return true;
+  return RunOnUiThread(c.window, [&] { AppendOnUiThread(c, paths, next, Clock::now() + budget); });
 }
 
 void AppendComboEntry(const Controls& c, const Text& text) {

@@ -13,12 +13,11 @@ using std::chrono::milliseconds;
 
 // A task collects the paths it finds and hands them to the UI thread at most ten times a second:
 // each exchange with the UI thread costs far more than one entry. It hands them over in slices
-// of a few milliseconds of the UI thread's time, so that a key, a paint or a close never waits
-// behind more than one slice; a slice that finds the user's input waiting steps aside, so that
-// many tasks at once do not starve it either, unless it keeps the task waiting too long.
+// of a few milliseconds of the UI thread's time; between two slices the UI thread takes the
+// user's input and the timer ticks that wait (UiCalls.h), so that a key, a paint or a close never
+// waits behind more than one slice, however many tasks run.
 constexpr auto kHandOverInterval = milliseconds(100);
 constexpr auto kSlice = milliseconds(4);
-constexpr auto kLongestStepAside = milliseconds(50);
 // On the UI thread a directory's paths go in together, before any message is dispatched.
 constexpr auto kWholeBatch = std::chrono::hours(24);
 
@@ -45,23 +44,9 @@ class FoundPaths {
  private:
   void HandOver() {
     if (paths_.empty()) return;
-    size_t next = 0;
-    if (onUiThread_) {
-      gone_ = !AppendComboEntries(c_, paths_, next, kWholeBatch, /*yieldToUser=*/false);
-    } else {
-      Clock::time_point steppingAsideSince{};
-      while (!gone_ && next < paths_.size()) {
-        const size_t before = next;
-        const bool yield = steppingAsideSince == Clock::time_point{} ||
-                           Clock::now() - steppingAsideSince < kLongestStepAside;
-        gone_ = !AppendComboEntries(c_, paths_, next, kSlice, yield);
-        if (next != before) {
-          steppingAsideSince = {};
-        } else if (!gone_) {
-          if (steppingAsideSince == Clock::time_point{}) steppingAsideSince = Clock::now();
-          Sleep(1);  // the UI thread takes what waits for it
-        }
-      }
+    const auto budget = onUiThread_ ? kWholeBatch : kSlice;
+    for (size_t next = 0; !gone_ && next < paths_.size();) {
+      gone_ = !AppendComboEntries(c_, paths_, next, budget);
     }
     paths_.clear();
     due_ = Clock::now() + kHandOverInterval;
