@@ -1,16 +1,18 @@
 #include "ForgedTimers.h"
 
+#include "MainWindow.h"
+
 namespace ui {
 namespace {
 
 HHOOK g_hook = nullptr;  // UI thread only
-HWND g_mainWindow = nullptr;
 
 // This program's windows run no timer routines; elsewhere on the thread a real routine is code of
 // a loaded module.
 bool IsForgedTimer(const MSG& msg) {
   if (msg.message != WM_TIMER || msg.lParam == 0) return false;
-  if (msg.hwnd && (msg.hwnd == g_mainWindow || IsChild(g_mainWindow, msg.hwnd))) return true;
+  const HWND window = MainControls().window;
+  if (msg.hwnd && window && (msg.hwnd == window || IsChild(window, msg.hwnd))) return true;
   HMODULE module = nullptr;
   return !GetModuleHandleExW(
       GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
@@ -27,16 +29,14 @@ LRESULT CALLBACK LookAtMessage(int code, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
-void StartDroppingForgedTimers(HWND mainWindow) {
+void StartDroppingForgedTimers() {
   StopDroppingForgedTimers();
-  g_mainWindow = mainWindow;
   g_hook = SetWindowsHookExW(WH_GETMESSAGE, LookAtMessage, nullptr, GetCurrentThreadId());
 }
 
 void StopDroppingForgedTimers() {
   if (g_hook) UnhookWindowsHookEx(g_hook);
   g_hook = nullptr;
-  g_mainWindow = nullptr;
 }
 
 }  // namespace ui

@@ -8,7 +8,7 @@
 
 namespace ui {
 
-void StartDroppingForgedTimers(HWND mainWindow);
+void StartDroppingForgedTimers();
 void StopDroppingForgedTimers();
 
 }  // namespace ui
