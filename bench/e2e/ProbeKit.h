@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cwchar>
+#include <string>
 #include <vector>
 
 namespace probe {
@@ -71,6 +72,24 @@ HWND FindWindowOf(DWORD processId, const wchar_t* className, Match match) {
 
 inline HWND FindMainWindow(DWORD processId) {
   return FindWindowOf(processId, kMainWindowClass, [](HWND) { return true; });
+}
+
+// Starts the program at `exe` and waits up to 30 s for its main window, which stays null when it
+// does not show. False (with a line saying so) when the program cannot be started.
+inline bool StartProgram(const wchar_t* exe, PROCESS_INFORMATION& process, HWND& window) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  std::wstring command = L"\"" + std::wstring(exe) + L"\"";
+  if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    std::printf("error=cannot_start_the_program\n");
+    return false;
+  }
+  window = nullptr;
+  for (int i = 0; i < 3000 && !window; ++i, Sleep(10)) {
+    window = FindMainWindow(process.dwProcessId);  // shown once its controls exist
+  }
+  return true;
 }
 
 // Closes the program as its close box would, ends it if it has not gone within 30 s, and returns

@@ -70,20 +70,9 @@ long long ClipboardTextBytes() {
 }
 
 int Run(const wchar_t* exe, const wchar_t* directory, long rows, long long bytes, int repaints) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + std::wstring(exe) + L"\"";
-  if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    std::printf("error=cannot_start_the_program\n");
-    return 1;
-  }
-  const DWORD id = process.dwProcessId;
   HWND window = nullptr;
-  for (int i = 0; i < 3000 && !window; ++i, Sleep(10)) {
-    window = FindWindowOf(id, kMainWindowClass, [](HWND) { return true; });
-  }
+  if (!StartProgram(exe, process, window)) return 1;
   const auto fail = [&](const char* what) {
     std::printf("error=%s\n", what);
     CloseProgram(process, window);
@@ -124,7 +113,7 @@ int Run(const wchar_t* exe, const wchar_t* directory, long rows, long long bytes
   HWND box = nullptr;
   while (!box && MsSince(copyStart) < kGiveUpMs) {
     peak = std::max(peak, PrivateBytes(process.hProcess));
-    box = FindWindowOf(id, L"#32770", IsCopiedBox);
+    box = FindWindowOf(process.dwProcessId, L"#32770", IsCopiedBox);
     if (!box) Sleep(1);
   }
   const double copyMs = MsSince(copyStart);

@@ -51,19 +51,9 @@ std::pair<unsigned long long, unsigned long long> PrivateBytes(HANDLE process) {
 }
 
 int RunProgram(const wchar_t* exe, const wchar_t* directory, long rows, int parses) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
-  std::wstring command = L"\"" + std::wstring(exe) + L"\"";
-  if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                      &process)) {
-    std::printf("error=cannot_start_the_program\n");
-    return 1;
-  }
   HWND window = nullptr;
-  for (int i = 0; i < 3000 && !window; ++i, Sleep(10)) {
-    window = FindMainWindow(process.dwProcessId);  // shown once its controls exist
-  }
+  if (!StartProgram(exe, process, window)) return 1;
   if (!window) {
     std::printf("error=no_main_window\n");
     CloseProgram(process, nullptr);

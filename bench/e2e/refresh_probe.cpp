@@ -47,16 +47,7 @@ struct Program {
   HWND window = nullptr;
 
   bool Start(const wchar_t* exe, const wchar_t* directory) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    std::wstring command = L"\"" + std::wstring(exe) + L"\"";
-    if (!CreateProcessW(exe, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
-      std::printf("error=cannot_start_the_program\n");
-      return false;
-    }
-    for (int i = 0; i < 3000 && !window; ++i, Sleep(10))
-      window = FindMainWindow(process.dwProcessId);
+    if (!StartProgram(exe, process, window)) return false;
     if (!window) {
       std::printf("error=no_main_window\n");
       return false;
