@@ -7,8 +7,10 @@
 
 namespace logdata {
 
-// The first `maxCharacters` characters of `text` (all of it when it has fewer). A byte of 0x80
-// or above and the byte after it are one character, so a pair is never split; the cost is in
+// The first `maxCharacters` characters of `text` (all of it when it has fewer), as the code page
+// 936 conversion pairs the bytes: a first byte (0x81 to 0xFE) and the byte after it are one
+// character, every other byte (0x80 and 0xFF included) is one of its own. Each such character
+// becomes one UTF-16 unit, so the prefix converts to exactly that many units. The cost is in
 // proportion to what is kept, not to the length of `text`.
 std::string_view CharacterPrefix(std::string_view text, size_t maxCharacters);
 

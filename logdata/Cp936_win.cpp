@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "CharacterPrefix.h"
+
 namespace logdata {
 
 constexpr UINT kCodePage936 = 936;
@@ -88,6 +90,18 @@ size_t WideFromCp936Into(std::string_view text, wchar_t* out, size_t capacity) {
     text.remove_prefix(size);
   }
   return written;
+}
+
+size_t WideFromCp936Prefix(std::string_view text, wchar_t* out, size_t capacity) {
+  // Each character as the conversion pairs the bytes gives one unit, so `capacity` of them fill
+  // the room. Should the platform ever give more, half as many characters are at most `capacity`
+  // bytes, which always fit.
+  for (size_t characters = capacity; characters > 0; characters /= 2) {
+    const std::string_view cut = CharacterPrefix(text, characters);
+    const size_t units = WideFromCp936Into(cut, out, capacity);
+    if (units > 0 || cut.empty()) return units;
+  }
+  return 0;
 }
 
 }  // namespace logdata

@@ -52,4 +52,39 @@ TEST(WideFromCp936Into, WritesNothingUsableWhenTheRoomIsTooSmall) {
   EXPECT_EQ(Converted("\xD6\xD0\xD6\xD0", 2), L"\u4E2D\u4E2D");
 }
 
+std::string Repeated(const std::string& piece, size_t times) {
+  std::string text;
+  for (size_t i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// A cell cut to the list's room shows the start of what the whole cell converts to, also where
+// one pair of bytes becomes two units (0x80 and 0xFF stand alone), as in UTF-8 Chinese text.
+TEST(WideFromCp936Prefix, GivesTheStartOfTheWholeConversionAsFarAsItFits) {
+  const std::string texts[] = {
+      Repeated("\x80"
+               "A",
+               200),
+      Repeated("\xFF\xD6\xD0", 150),
+      Repeated("\xD6\xD0", 300),
+      "x" + Repeated("\xD6\xD0", 300),
+      // /新闻/一、二。.htm in UTF-8, as IIS writes a cs-uri-stem.
+      Repeated("/\xE6\x96\xB0\xE9\x97\xBB/\xE4\xB8\x80\xE3\x80\x81\xE4\xBA\x8C\xE3\x80\x82.htm", 40),
+      std::string(200, 'p') + Repeated("\xE4\xB8\x80", 100),
+  };
+  for (const std::string& text : texts) {
+    const std::wstring whole = PlatformWide(text);
+    for (const size_t capacity : {whole.size() - 1, whole.size(), whole.size() + 1, size_t{259},
+                                  size_t{260}, size_t{1}}) {
+      std::wstring shown(capacity, L'\0');
+      shown.resize(logdata::WideFromCp936Prefix(text, shown.data(), capacity));
+      EXPECT_EQ(shown, whole.substr(0, capacity)) << text.size() << " bytes in " << capacity;
+    }
+  }
+  wchar_t none = L'?';
+  EXPECT_EQ(logdata::WideFromCp936Prefix("abc", &none, 0), 0u);
+  EXPECT_EQ(logdata::WideFromCp936Prefix("", &none, 1), 0u);
+}
+
 }  // namespace
+

@@ -7,7 +7,6 @@
 
 #include "Commands.h"
 #include "Layout.h"
-#include "logdata/CharacterPrefix.h"
 #include "logdata/Cp936.h"
 #include "logdata/RowSearch.h"
 
@@ -18,14 +17,13 @@ constexpr DWORD kExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_
                                   LVS_EX_INFOTIP | LVS_EX_SUBITEMIMAGES;
 
 // Converts no more of the cell than the list has room for: a field may be hundreds of megabytes,
-// and a cell is asked for at every repaint. Each character gives one UTF-16 unit, so the first
-// cchTextMax - 1 characters fill the room.
+// and a cell is asked for at every repaint.
 void FillCellText(const logdata::LogRowStore& rows, NMLVDISPINFOW& info) {
   if (!(info.item.mask & LVIF_TEXT) || !info.item.pszText || info.item.cchTextMax <= 0) return;
   const size_t room = static_cast<size_t>(info.item.cchTextMax) - 1;
-  const std::string_view shown = logdata::CharacterPrefix(
-      rows.Cell(static_cast<size_t>(info.item.iItem), info.item.iSubItem), room);
-  info.item.pszText[logdata::WideFromCp936Into(shown, info.item.pszText, room)] = L'\0';
+  const std::string_view cell =
+      rows.Cell(static_cast<size_t>(info.item.iItem), info.item.iSubItem);
+  info.item.pszText[logdata::WideFromCp936Prefix(cell, info.item.pszText, room)] = L'\0';
 }
 
 // Typing in the table selects the next row whose first cell begins with what was typed, as in
