@@ -22,8 +22,9 @@ class OpenedClipboard {
   bool open_;
 };
 
-// A block holding the UTF-16 form of `text`, converted straight from it; null when there is no
-// memory for it or the conversion fails.
+// A block holding exactly the UTF-16 form of `text` and its NUL, converted straight from it; null
+// when there is no memory for it or the conversion fails. Other programs read the whole block,
+// so it is cut to its text: a pair of bytes gives one unit.
 HGLOBAL WideBlockOf(std::string_view text) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t));
   if (!block) return nullptr;
@@ -36,7 +37,10 @@ HGLOBAL WideBlockOf(std::string_view text) {
   }
   wide[units] = L'\0';
   GlobalUnlock(block);
-  return block;
+  if (units == text.size()) return block;
+  HGLOBAL exact = GlobalReAlloc(block, (units + 1) * sizeof(wchar_t), GMEM_MOVEABLE);
+  if (!exact) GlobalFree(block);
+  return exact;
 }
 
 // Hands `block` to the open clipboard; false (and the block freed) if it did not take it.
