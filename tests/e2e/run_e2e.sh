@@ -12,7 +12,12 @@ logs="$WINEPREFIX/drive_c/inetpub/logs/LogFiles"
 rm -rf "$logs"
 mkdir -p "$logs/W3SVC1"
 # a.log is reported first: a directory's files come before its subdirectories.
-printf '#Fields: date time s-ip\r\n2017-11-27 08:00:01 10.0.0.5 GET /index.aspx - 80 - 1.2.3.4 UA+x 200 0 0 15 extra\r\n' >"$logs/a.log"
+# Its row has a GBK URI stem and user name (/首页.htm, 张三): two bytes give one UTF-16 unit.
+row='2017-11-27 08:00:01 10.0.0.5 GET /\xCA\xD7\xD2\xB3.htm - 80 \xD5\xC5\xC8\xFD 1.2.3.4 UA+x 200 0 0 15 extra'
+# The third row is long and plain: copied first, it leaves its text in memory that the next
+# copy's blocks may take, where anything past the text would show.
+long_row="2017-11-27 08:00:02 10.0.0.5 GET /$(printf 'x%.0s' $(seq 1 300)).aspx - 80 - 1.2.3.4 UA 200 0 0 15"
+printf "#Fields: date time s-ip\r\n$row\r\n$long_row\r\n" >"$logs/a.log"
 python3 "$here/../../scripts/make-sample-log.py" "$logs/W3SVC1/big.log" 100
 
 source "$here/program.sh"
@@ -25,20 +30,27 @@ sleep 1
 key F7
 sleep 2
 import -window root "$artifacts/parsed.png"
-xdotool mousemove --window "$wid" 300 116 click 3  # on the second row
-sleep 0.5
-key Down Return
-sleep 0.5
+copy_row() {  # Y: a right click there, then the menu's first item; the success box stays open
+  xdotool mousemove --window "$wid" 300 "$1" click 3
+  sleep 0.5
+  key Down Return
+  sleep 0.5
+}
+copy_row 133  # the third row
+key Return    # closes the success message
+copy_row 116  # the second row
 import -window root "$artifacts/copied.png"
-key Return  # closes the success message
-clip=""
+key Return
+# The X clipboard's bytes, as another program pastes them: the row's text and nothing after it.
 for _ in 1 2 3 4 5; do
-  clip=$(xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null) && break
+  xclip -o -selection clipboard -t UTF8_STRING >"$artifacts/clip.bin" 2>/dev/null && break
   sleep 0.3
 done
-
-expected='2017-11-27  08:00:01  10.0.0.5  GET  /index.aspx  -  80  -  1.2.3.4  UA+x  200  0  0  15  '
-[ "$clip" = "$expected" ] || fail "clipboard: '$clip'"
+printf "$row" | python3 -c '
+import sys
+fields = sys.stdin.buffer.read().split(b" ")[:14]
+sys.stdout.buffer.write(b"".join(f + b"  " for f in fields).decode("gbk").encode())' >"$artifacts/expected.bin"
+cmp "$artifacts/clip.bin" "$artifacts/expected.bin" || fail "clipboard: $(xxd "$artifacts/clip.bin" | tail -n 3)"
 key Escape
 wait "$pid"
 code=$?
