@@ -137,9 +137,11 @@ std::set<DWORD> ThreadsOf(DWORD processId) {
 
 // Whether the threads that the program started after `before` have all ended (a refresh task's).
 // `seen` keeps a handle to each of them, so that one that ends between two looks is not missed.
+// Once one is seen, the threads are no longer listed (listing them costs the program's walk
+// time under Wine): a task's thread ends only after the threads it started.
 bool TaskThreadsEnded(DWORD processId, const std::set<DWORD>& before,
                       std::vector<HANDLE>& seen, std::set<DWORD>& seenIds) {
-  for (DWORD id : ThreadsOf(processId)) {
+  for (DWORD id : seen.empty() ? ThreadsOf(processId) : std::set<DWORD>{}) {
     if (before.count(id) || seenIds.count(id)) continue;
     seenIds.insert(id);
     if (const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id)) seen.push_back(thread);
