@@ -23,6 +23,11 @@ constexpr auto kHandOverInterval = milliseconds(100);
 constexpr auto kSlice = milliseconds(4);
 // On the UI thread a directory's paths go in together, before any message is dispatched.
 constexpr auto kWholeBatch = std::chrono::hours(24);
+// A task's walk stays at most this many paths ahead of the list, so that it holds little memory
+// for paths nobody sees yet, and many tasks at once leave the UI thread its share of the
+// processor. A batch this big goes over without waiting for the interval: its exchange with the
+// UI thread costs little beside its entries.
+constexpr size_t kMaxHeld = 4096;
 
 // Hands `paths` to the file list; false once the window is gone.
 bool HandOver(const Controls& c, const std::vector<Text>& paths, std::chrono::microseconds slice) {
@@ -33,10 +38,10 @@ bool HandOver(const Controls& c, const std::vector<Text>& paths, std::chrono::mi
 }
 
 // The paths a walk finds, on their way to the file list. On the UI thread a directory's paths go
-// in once it has been listed. A task's walk never waits for the list: a courier thread of its own
-// hands the paths over, the first at once and later ones within the interval after they were
-// found, however long the walk then goes on without finding another (a long run of empty
-// folders, a slow network share).
+// in once it has been listed. A task's walk does not wait for each hand-over: a courier thread of
+// its own hands the paths over, the first at once and later ones within the interval after they
+// were found, however long the walk then goes on without finding another (a long run of empty
+// folders, a slow network share). The walk waits only when it is kMaxHeld paths ahead.
 class FoundPaths {
  public:
   explicit FoundPaths(const Controls& c)
@@ -65,9 +70,10 @@ class FoundPaths {
       paths_.push_back(std::move(path));
       return;
     }
-    const std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    taken_.wait(lock, [this] { return paths_.size() < kMaxHeld || gone_; });
     paths_.push_back(std::move(path));
-    if (paths_.size() == 1) found_.notify_one();
+    if (paths_.size() == 1 || paths_.size() == kMaxHeld) found_.notify_one();
   }
 
   // A directory's files have all been found: on the UI thread, messages may be dispatched next.
@@ -88,10 +94,12 @@ class FoundPaths {
         {
           std::unique_lock<std::mutex> lock(mutex_);
           found_.wait(lock, [this] { return !paths_.empty() || state_ != State::kWalking; });
-          found_.wait_until(lock, due, [this] { return state_ != State::kWalking; });
+          found_.wait_until(
+              lock, due, [this] { return state_ != State::kWalking || paths_.size() >= kMaxHeld; });
           if (state_ == State::kFailed) return;
           batch.swap(paths_);
         }
+        taken_.notify_one();
         if (batch.empty()) return;  // the walk has ended and everything is listed
         if (!HandOver(c_, batch, kSlice)) break;
         batch.clear();
@@ -100,7 +108,11 @@ class FoundPaths {
     } catch (...) {
       // No memory for the batch: the refresh ends here, as a failed walk would.
     }
-    gone_ = true;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      gone_ = true;
+    }
+    taken_.notify_one();
   }
 
   void StopCourier(bool finished) {
@@ -119,7 +131,8 @@ class FoundPaths {
   const bool onUiThread_;
   std::atomic<bool> gone_{false};  // the window is gone: nothing more to hand over
   std::mutex mutex_;               // guards paths_ and state_ on a task
-  std::condition_variable found_;  // paths_ got its first path, or state_ changed
+  std::condition_variable found_;  // paths_ got its first path or is full, or state_ changed
+  std::condition_variable taken_;  // the courier took paths_, or gave up
   std::vector<Text> paths_;
   State state_ = State::kWalking;
   std::thread courier_;
