@@ -12,6 +12,9 @@ namespace logdata {
 struct DirEntry {
   Text name;  // the bare name, code page 936
   bool isDirectory = false;
+  // A link (on Windows any reparse point: a junction, a symbolic link, a mount point): what it
+  // leads to may be anywhere, a directory being walked included.
+  bool isLink = false;
 };
 
 class DirListing {

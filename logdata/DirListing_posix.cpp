@@ -35,13 +35,16 @@ bool DirListing::Next(DirEntry& entry) {
     if (!WildcardMatch(found->d_name, search_->pattern)) continue;
     entry.name = found->d_name;
     bool isDirectory = found->d_type == DT_DIR;
-    if (found->d_type == DT_UNKNOWN || found->d_type == DT_LNK) {
-      // A link to a directory lists as a directory, as a Windows directory link does.
+    bool isLink = found->d_type == DT_LNK;
+    if (found->d_type == DT_UNKNOWN || isLink) {
+      const std::string path = search_->directory + entry.name;
       struct stat info {};
-      isDirectory = stat((search_->directory + entry.name).c_str(), &info) == 0 &&
-                    S_ISDIR(info.st_mode);
+      if (!isLink) isLink = lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+      // A link to a directory lists as a directory, as a Windows directory link does.
+      isDirectory = stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     }
     entry.isDirectory = isDirectory;
+    entry.isLink = isLink;
     return true;
   }
   closedir(search_->dir);

@@ -32,6 +32,8 @@ bool DirListing::Next(DirEntry& entry) {
   search_->pending = false;
   entry.name = Cp936FromWide(search_->data.cFileName);
   entry.isDirectory = (search_->data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  // Wine marks a Unix symbolic link this way too.
+  entry.isLink = (search_->data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
   return true;
 }
 

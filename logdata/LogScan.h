@@ -10,7 +10,8 @@ namespace logdata {
 // Walks `directory` and all of its subdirectories, depth first, and calls onFound(dir, name) for
 // every file whose name matches `pattern` (wildcards * and ?), a directory's own files before its
 // subdirectories. `dir` ends in a backslash; dir + name is the file's path. Subdirectories whose
-// names begin with a full stop are not entered. Waiting messages of the calling thread are
+// names begin with a full stop are not entered, nor is a directory link that leads back to a
+// directory being walked. Waiting messages of the calling thread are
 // dispatched after each subdirectory entry; the walk stops early when that takes the thread's
 // quit message. Nothing is reported on failure. `onListed`, if given, is called once a
 // directory's files have all been reported, before any message is dispatched: a caller that

@@ -56,31 +56,48 @@ void AddEntry(HWND combo, const TextMeasure& measure, const Text& path, int& wid
   widest = std::max(widest, measure.Width(entry));
 }
 
+// A batch of entries: the field and the list are drawn once, after the batch, not after every
+// entry. However the batch ends (an allocation can fail half-way), the first entry is made
+// current and drawing is turned back on; a combo box left with drawing off would stay blank.
+class EntryBatch {
+ public:
+  explicit EntryBatch(HWND combo) : combo_(combo) { SendMessageW(combo_, WM_SETREDRAW, FALSE, 0); }
+  ~EntryBatch() {
+    // Once per batch, not per entry: nothing else runs on the UI thread in between, so nobody
+    // can see the difference, and making an entry current redraws the field each time.
+    SendMessageW(combo_, CB_SETCURSEL, 0, 0);
+    SendMessageW(combo_, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(combo_, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (GetComboBoxInfo(combo_, &info) && info.hwndList) {
+      InvalidateRect(info.hwndList, nullptr, TRUE);
+    }
+  }
+  EntryBatch(const EntryBatch&) = delete;
+  EntryBatch& operator=(const EntryBatch&) = delete;
+
+ private:
+  HWND combo_;
+};
+
 void AppendOnUiThread(const Controls& c, const std::vector<Text>& paths, size_t& next,
                       Clock::time_point end) {
   const HWND combo = c.combo;
   MainWindowState& state = StateOf(c.window);
   int widest = state.widestFileEntry;
-  // The field and the list are drawn once, after the batch, not after every entry.
-  SendMessageW(combo, WM_SETREDRAW, FALSE, 0);
+  const EntryBatch batch(combo);
   {
     const TextMeasure measure(combo);
     do {
       AddEntry(combo, measure, paths[next], widest);
     } while (++next < paths.size() && Clock::now() < end);
   }
-  // Once per batch, not per entry: nothing else runs on the UI thread in between, so nobody
-  // can see the difference, and making an entry current redraws the field each time.
-  SendMessageW(combo, CB_SETCURSEL, 0, 0);
   if (widest > state.widestFileEntry) {
     state.widestFileEntry = widest;
     FitDroppedListTo(combo, widest);
   }
-  SendMessageW(combo, WM_SETREDRAW, TRUE, 0);
-  RedrawWindow(combo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-  COMBOBOXINFO info{};
-  info.cbSize = sizeof info;
-  if (GetComboBoxInfo(combo, &info) && info.hwndList) InvalidateRect(info.hwndList, nullptr, TRUE);
 }
 
 }  // namespace

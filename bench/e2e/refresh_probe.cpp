@@ -2,25 +2,33 @@
 // the same tree for comparison.
 //
 //   refresh_probe walk DIRECTORY
-//     Walks DIRECTORY for "*.log" files exactly as the program does (the same scan, counting the
-//     files it reports, nothing else). Prints walk_ms and files.
+//     The bare walk: FindFirstFileW / FindNextFileW over DIRECTORY as the program lists it (a
+//     folder's "*.log", then its "*.*" for the subfolders, depth first), counting the files and
+//     doing nothing else. Prints walk_ms and files, then scan_ms: the program's own scan of the
+//     same tree (logdata::ScanLogDirectory), counting the files it reports.
 //   refresh_probe program KESTRUNE_EXE DIRECTORY FILES button|task
 //     Starts the program, puts DIRECTORY (which holds FILES logs) into its directory box and
 //     refreshes with the refresh button (the walk on the UI thread) or with the menu item that
 //     starts the same refresh task as F5. Probes the file list with SendMessageTimeout every
-//     10 ms until it holds FILES entries. Prints refresh_ms and the UI thread's answer times.
+//     10 ms until it holds FILES entries and the walk has ended. Prints refresh_ms (every log
+//     listed), ended_ms (the walk has ended: the button's message has been answered, or the
+//     task's thread is gone) and the UI thread's answer times.
 //   refresh_probe held KESTRUNE_EXE DIRECTORY FILES
 //     Holds F5 down for a second (real key input: every hot-key tick starts one more refresh
 //     task), waits one more second and presses Esc. Prints the UI thread's answer times while
 //     the tasks run, the entries listed by then, and the time from Esc to the end of the process.
 #include <windows.h>
 #include <psapi.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "logdata/Cp936.h"
@@ -76,13 +84,71 @@ void SendKey(WORD key, bool up) {
   SendInput(1, &input, sizeof input);
 }
 
-int Walk(const wchar_t* directory) {
+// `dir` ends in a backslash. Each level's subfolder listing stays open while its subfolders are
+// walked, as in the program.
+long BareWalk(const std::wstring& dir) {
   long files = 0;
-  const auto start = Clock::now();
+  WIN32_FIND_DATAW data;
+  HANDLE search = FindFirstFileW((dir + L"*.log").c_str(), &data);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+  }
+  search = FindFirstFileW((dir + L"*.*").c_str(), &data);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && data.cFileName[0] != L'.') {
+        files += BareWalk(dir + data.cFileName + L"\\");
+      }
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+  }
+  return files;
+}
+
+int Walk(const wchar_t* directory) {
+  std::wstring dir = directory;
+  if (dir.empty() || dir.back() != L'\\') dir.push_back(L'\\');
+  auto start = Clock::now();
+  const long files = BareWalk(dir);
+  std::printf("walk_ms=%.1f files=%ld ", MsSince(start), files);
+  long scanned = 0;
+  start = Clock::now();
   logdata::ScanLogDirectory(logdata::Cp936FromWide(directory), "*.log",
-                            [&files](const logdata::Text&, const logdata::Text&) { ++files; });
-  std::printf("walk_ms=%.1f files=%ld\n", MsSince(start), files);
+                            [&scanned](const logdata::Text&, const logdata::Text&) { ++scanned; });
+  std::printf("scan_ms=%.1f scanned=%ld\n", MsSince(start), scanned);
   return 0;
+}
+
+std::set<DWORD> ThreadsOf(DWORD processId) {
+  std::set<DWORD> ids;
+  const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return ids;
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+    if (entry.th32OwnerProcessID == processId) ids.insert(entry.th32ThreadID);
+  }
+  CloseHandle(snapshot);
+  return ids;
+}
+
+// Whether the threads that the program started after `before` have all ended (a refresh task's).
+// `seen` keeps a handle to each of them, so that one that ends between two looks is not missed.
+// Once one is seen, the threads are no longer listed (listing them costs the program's walk
+// time under Wine): a task's thread ends only after the threads it started.
+bool TaskThreadsEnded(DWORD processId, const std::set<DWORD>& before,
+                      std::vector<HANDLE>& seen, std::set<DWORD>& seenIds) {
+  for (DWORD id : seen.empty() ? ThreadsOf(processId) : std::set<DWORD>{}) {
+    if (before.count(id) || seenIds.count(id)) continue;
+    seenIds.insert(id);
+    if (const HANDLE thread = OpenThread(SYNCHRONIZE, FALSE, id)) seen.push_back(thread);
+  }
+  if (seen.empty()) return false;  // not started yet
+  return std::all_of(seen.begin(), seen.end(),
+                     [](HANDLE t) { return WaitForSingleObject(t, 0) == WAIT_OBJECT_0; });
 }
 
 // The UTF-16 text of the paths under `directory`, with their terminators: what the file list
@@ -111,22 +177,47 @@ int Refresh(const wchar_t* exe, const wchar_t* directory, long files, bool butto
   const HWND combo = GetDlgItem(program.window, kComboId);
   std::vector<double> answerMs;
   const unsigned long long before = PrivateBytes(program.process.hProcess);
+  const std::set<DWORD> threadsBefore = ThreadsOf(program.process.dwProcessId);
+  std::vector<HANDLE> taskThreads;
+  std::set<DWORD> taskThreadIds;
+  std::atomic<bool> buttonAnswered{false};
+  std::thread clicker;
   const auto start = Clock::now();
   if (button) {
-    PostMessageW(program.window, WM_COMMAND, MAKEWPARAM(kRefreshButtonId, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(program.window, kRefreshButtonId)));
+    // Sent, not posted: the click's handler runs the whole walk before it answers.
+    clicker = std::thread([&] {
+      SendMessageW(program.window, WM_COMMAND, MAKEWPARAM(kRefreshButtonId, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(GetDlgItem(program.window, kRefreshButtonId)));
+      buttonAnswered = true;
+    });
   } else {
     PostMessageW(program.window, WM_COMMAND, kRefreshItemId, 0);
   }
   LRESULT count = 0;
-  while ((count = Probe(combo, CB_GETCOUNT, answerMs, kProbeTimeoutMs)) < files &&
-         MsSince(start) < kGiveUpMs) {
+  double refreshMs = -1, endedMs = -1;
+  unsigned long long after = 0;
+  while (MsSince(start) < kGiveUpMs) {
+    count = Probe(combo, CB_GETCOUNT, answerMs, kProbeTimeoutMs);
+    if (refreshMs < 0 && count >= files) {
+      refreshMs = MsSince(start);
+      after = PrivateBytes(program.process.hProcess);
+    }
+    if (endedMs < 0 &&
+        (button ? buttonAnswered.load()
+                : TaskThreadsEnded(program.process.dwProcessId, threadsBefore, taskThreads,
+                                   taskThreadIds))) {
+      endedMs = MsSince(start);
+    }
+    if (refreshMs >= 0 && endedMs >= 0) break;
     Sleep(kProbeIntervalMs);
   }
-  const double refreshMs = MsSince(start);
-  const unsigned long long after = PrivateBytes(program.process.hProcess);
-  std::printf("refresh_ms=%.1f files=%ld listed=%ld complete=%d ", refreshMs, files,
-              static_cast<long>(count), count == files ? 1 : 0);
+  if (refreshMs < 0) {
+    refreshMs = MsSince(start);
+    after = PrivateBytes(program.process.hProcess);
+  }
+  for (HANDLE thread : taskThreads) CloseHandle(thread);
+  std::printf("refresh_ms=%.1f ended_ms=%.1f files=%ld listed=%ld complete=%d ", refreshMs,
+              endedMs, files, static_cast<long>(count), count == files && endedMs >= 0 ? 1 : 0);
   if (count > 0) {
     std::printf("memory_per_entry=%.1f text_per_entry=%.1f ",
                 (static_cast<double>(after) - static_cast<double>(before)) / count,
@@ -134,6 +225,7 @@ int Refresh(const wchar_t* exe, const wchar_t* directory, long files, bool butto
   }
   PrintAnswers("ui", answerMs);
   std::printf("exit_code=%lu\n", program.Close());
+  if (clicker.joinable()) clicker.join();
   return count == files ? 0 : 1;
 }
 

@@ -384,16 +384,20 @@ TEST_F(AbuseTest, EscClosesAtOnceWhileManyRefreshesRun) {
     }
     return running;
   };
+  // A refresh task runs on two threads: its walk's, and its courier's, which hands the paths found
+  // to the file list.
+  constexpr size_t kThreadsPerTask = 2;
   size_t running = 0;
-  const bool piledUp = PumpUntil([&] { return (running = runningTasks()) >= 10; }, 10000);
+  const bool piledUp =
+      PumpUntil([&] { return (running = runningTasks()) >= 10 * kThreadsPerTask; }, 10000);
   const auto start = Clock::now();
   SendKeyPress(VK_ESCAPE);
   EXPECT_TRUE(PumpUntil([&] { return !IsWindow(c_.window); }, 30000));
   const auto ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   f5.Release();
-  Report("refresh_tasks_started", std::to_string(tasks.size()));
-  Report("refresh_tasks_running_at_esc", std::to_string(running));
+  Report("refresh_tasks_started", std::to_string(tasks.size() / kThreadsPerTask));
+  Report("refresh_tasks_running_at_esc", std::to_string(running / kThreadsPerTask));
   Report("ms_from_esc_to_closed", std::to_string(ms));
   EXPECT_TRUE(piledUp);
   EXPECT_LT(ms, 1000);
