@@ -15,6 +15,12 @@ void ProcessMessage(const MSG& msg) {
   DispatchMessageW(&msg);
 }
 
+void RunMessageLoop() {
+  // Runs until the main window's destruction posts the quit message.
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) ProcessMessage(msg);
+}
+
 int RunProgram() {
   OleInitialize(nullptr);
   if (!CreateMainWindow()) {
@@ -22,9 +28,7 @@ int RunProgram() {
     OleUninitialize();
     ExitProcess(1);
   }
-  // Runs until the main window's destruction posts the quit message.
-  MSG msg;
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) ProcessMessage(msg);
+  RunMessageLoop();
   OleUninitialize();
   // Tasks still running end here with the process, wherever they are; none of them writes.
   ExitProcess(0);

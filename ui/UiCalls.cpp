@@ -1,6 +1,7 @@
 #include "UiCalls.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -33,6 +34,12 @@ struct OpenWindow {
   HWND window;
   bool wakeDue;  // a wake-up message or timer is on its way: later calls need not post another
 };
+
+std::atomic<WakeUpPoster> g_poster{PostMessageW};
+
+bool PostWakeUp(HWND window) {
+  return g_poster.load()(window, kRunOnUiThreadMessage, 0, 0) != FALSE;
+}
 
 std::mutex g_mutex;
 std::deque<Call*> g_waiting;     // in the order they came
@@ -108,11 +115,13 @@ void EndWakeUp(HWND window) {
     open->wakeDue = waiting;
     if (!waiting) return;
   }
-  if (!OthersWaiting() && PostMessageW(window, kRunOnUiThreadMessage, 0, 0)) return;
+  if (!OthersWaiting() && PostWakeUp(window)) return;
   SetTimer(window, kUiCallsTimerId, USER_TIMER_MINIMUM, nullptr);
 }
 
 }  // namespace
+
+void SetWakeUpPoster(WakeUpPoster poster) { g_poster = poster ? poster : PostMessageW; }
 
 void OpenUiCalls(HWND window) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -172,7 +181,7 @@ bool RunOnUiThread(HWND window, const std::function<void()>& action) {
     post = !open->wakeDue;
     open->wakeDue = true;
   }
-  if (post && !PostMessageW(window, kRunOnUiThreadMessage, 0, 0)) {
+  if (post && !PostWakeUp(window)) {
     // The window cannot be reached (gone, or its queue is full): none of its calls would run.
     std::lock_guard<std::mutex> lock(g_mutex);
     if (OpenWindow* open = FindOpen(window)) open->wakeDue = false;
