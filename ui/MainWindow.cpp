@@ -197,6 +197,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       return OnListViewNotify(*state, reinterpret_cast<NMHDR*>(lParam), events);
     case WM_TIMER:
       if (wParam == kUiCallsTimerId) RunWaitingUiCalls(window);
+      if (wParam == kHotKeyTimerId) RunStrandedUiCalls(window);
       if (events && wParam == kHotKeyTimerId) PollHotKeys(controls);
       return 0;
     case WM_CTLCOLOREDIT:

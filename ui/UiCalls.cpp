@@ -139,6 +139,17 @@ void CloseUiCalls(HWND window) {
   }
 }
 
+void RunStrandedUiCalls(HWND window) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (std::none_of(g_waiting.begin(), g_waiting.end(),
+                     [window](const Call* call) { return call->window == window; })) {
+      return;
+    }
+  }
+  RunWaitingUiCalls(window);
+}
+
 void RunWaitingUiCalls(HWND window) {
   KillTimer(window, kUiCallsTimerId);
   const auto until = Clock::now() + kWakeBudget;
@@ -181,12 +192,9 @@ bool RunOnUiThread(HWND window, const std::function<void()>& action) {
     post = !open->wakeDue;
     open->wakeDue = true;
   }
-  if (post && !PostWakeUp(window)) {
-    // The window cannot be reached (gone, or its queue is full): none of its calls would run.
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (OpenWindow* open = FindOpen(window)) open->wakeDue = false;
-    DropWaitingCalls(window);
-  }
+  // A wake-up that cannot be posted (the window's queue is full) is left to the window's
+  // periodic tick; should the window be destroyed instead, its closing settles the call.
+  if (post) PostWakeUp(window);
   WaitUntilSettled(call);
   return call.state == CallState::kRan;
 }
