@@ -6,12 +6,12 @@
 #include <atomic>
 
 #include "Commands.h"
-#include "ForgedTimers.h"
 #include "HotKeys.h"
 #include "Keyboard.h"
 #include "Layout.h"
 #include "ListView.h"
 #include "MainWindowState.h"
+#include "MessageFilter.h"
 #include "Startup.h"
 #include "Texts.h"
 #include "TransparentLabel.h"
@@ -145,7 +145,7 @@ void OnDestroy(HWND window) {
   MainWindowState& state = StateOf(window);
   KillTimer(window, kHotKeyTimerId);
   CloseUiCalls(window);
-  StopDroppingForgedTimers();
+  StopFilteringMessages();
   for (HFONT font : state.fonts) {
     if (font) DeleteObject(font);
   }
@@ -299,7 +299,7 @@ bool CreateMainWindow() {
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
   g_mainWindow = window;
   OpenUiCalls(window);
-  StartDroppingForgedTimers();
+  StartFilteringMessages(window);
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

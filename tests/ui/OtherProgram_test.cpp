@@ -27,6 +27,60 @@ namespace {
 constexpr UINT kSystemTimer = 0x0118;  // WM_SYSTIMER: dispatched like WM_TIMER, routine and all
 constexpr uintptr_t kGarbage = 0x4141414141414141;
 
+// Every window of `thread`: top-level ones with their children, and message-only ones (the
+// hidden window of OLE, say).
+std::vector<HWND> WindowsOfThread(DWORD thread) {
+  std::vector<HWND> windows;
+  EnumThreadWindows(
+      thread,
+      [](HWND top, LPARAM found) -> BOOL {
+        auto& all = *reinterpret_cast<std::vector<HWND>*>(found);
+        all.push_back(top);
+        EnumChildWindows(
+            top,
+            [](HWND child, LPARAM inner) -> BOOL {
+              reinterpret_cast<std::vector<HWND>*>(inner)->push_back(child);
+              return TRUE;
+            },
+            found);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+       w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr)) {
+    if (GetWindowThreadProcessId(w, nullptr) == thread) windows.push_back(w);
+  }
+  return windows;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+HWND FirstOfClass(const std::vector<HWND>& windows, const wchar_t* className) {
+  for (HWND w : windows) {
+    if (ClassOf(w) == className) return w;
+  }
+  return nullptr;
+}
+
+std::wstring Post(HWND window, UINT message, uintptr_t wParam, const std::wstring& lParam) {
+  return L" post " + Arg(reinterpret_cast<uintptr_t>(window)) + L" " + Arg(message) + L" " +
+         Arg(wParam) + L" " + lParam;
+}
+
+void ClickAt(HWND window, POINT client, DWORD down, DWORD up) {
+  ClientToScreen(window, &client);
+  SetCursorPos(client.x, client.y);
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = down;
+  inputs[1].mi.dwFlags = up;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
 class OtherProgramTest : public MainWindowTest {
  protected:
   // Loads a log of three lines into the table.
@@ -48,6 +102,58 @@ class OtherProgramTest : public MainWindowTest {
   ScratchDir dir_;
   const DWORD uiThread_ = GetCurrentThreadId();
 };
+
+// A timer message runs the routine its lParam names when it is dispatched. Posted with a routine
+// that is code (ExitProcess) or garbage, to each window of the UI thread and to the thread
+// itself, none runs.
+TEST_F(OtherProgramTest, ForgedTimersRunNoRoutineOnAnyWindowOrTheThread) {
+  const std::vector<HWND> windows = WindowsOfThread(uiThread_);
+  ASSERT_NE(FirstOfClass(windows, L"ComboLBox"), nullptr);
+  std::wstring actions;
+  for (UINT message : {UINT{WM_TIMER}, kSystemTimer}) {
+    for (const std::wstring& routine : {std::wstring(L"ExitProcess"), Arg(kGarbage)}) {
+      for (HWND window : windows) actions += Post(window, message, 1, routine);
+      actions += L" postthread " + Arg(uiThread_) + L" " + Arg(message) + L" 1 " + routine;
+    }
+  }
+  AccessViolations violations;
+  ASSERT_EQ(RunOtherProgram(actions), 0);
+  PumpFor(300);
+  EXPECT_TRUE(IsWindow(c_.window));
+  EXPECT_EQ(violations.count(), 0);
+}
+
+// The timers of the system's controls carry routines too. A click on the row that is already
+// selected sets the list view's delayed timer, whose routine ends it at its first tick: it ticks
+// once, not every half second.
+TEST_F(OtherProgramTest, TheListViewsOwnTimerRunsItsRoutine) {
+  ASSERT_NO_FATAL_FAILURE(LoadRows());
+  static HWND list;
+  static int ticks;
+  list = c_.listView;
+  ticks = 0;
+  // Installed after the window's own hook, so called before it: it sees each tick as it comes.
+  const HHOOK hook = SetWindowsHookExW(
+      WH_GETMESSAGE,
+      [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        const auto* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->hwnd == list &&
+            msg->message == WM_TIMER && msg->lParam != 0) {
+          ++ticks;
+        }
+        return CallNextHookEx(nullptr, code, wParam, lParam);
+      },
+      nullptr, uiThread_);
+  SetForegroundWindow(c_.window);
+  ClickAt(c_.listView, RowCentre(1), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  PumpFor(static_cast<int>(GetDoubleClickTime()) + 300);
+  ASSERT_EQ(ui::SelectedRow(c_), 1);
+  ticks = 0;
+  ClickAt(c_.listView, RowCentre(1), MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP);
+  PumpFor(static_cast<int>(GetDoubleClickTime()) * 4);
+  UnhookWindowsHookEx(hook);
+  EXPECT_EQ(ticks, 1);
+}
 
 BOOL WINAPI FullQueue(HWND, UINT, WPARAM, LPARAM) {
   SetLastError(ERROR_NOT_ENOUGH_QUOTA);

@@ -1,0 +1,16 @@
+// Every message that a message loop of the UI thread takes (the program's own loop, a box's, a
+// menu's, a walk's) passes here before it is dispatched. What another program posts arrives this
+// way, to any window of the thread or to the thread itself, with parameters of its choosing.
+// Dropped while the main window lives:
+// - a timer message whose routine the system did not set (ForgedTimers.h).
+#pragma once
+
+#include <windows.h>
+
+namespace ui {
+
+// For the main window `window`, on its thread.
+void StartFilteringMessages(HWND window);
+void StopFilteringMessages();
+
+}  // namespace ui
