@@ -155,6 +155,39 @@ TEST_F(OtherProgramTest, TheListViewsOwnTimerRunsItsRoutine) {
   EXPECT_EQ(ticks, 1);
 }
 
+// Requests to controls carry pointers to what they fill in. Posted, by another program, to any
+// window of the program, they do nothing; sent ones still work, as screen readers use them.
+TEST_F(OtherProgramTest, PostedControlRequestsDoNothingAndSentOnesStillRead) {
+  ASSERT_NO_FATAL_FAILURE(LoadRows());
+  const HWND header = reinterpret_cast<HWND>(SendMessageW(c_.listView, LVM_GETHEADER, 0, 0));
+  const HWND dropDown = FirstOfClass(WindowsOfThread(uiThread_), L"ComboLBox");
+  ASSERT_NE(dropDown, nullptr);
+  const struct {
+    HWND window;
+    UINT message;
+    uintptr_t wParam;
+  } requests[] = {
+      {c_.listView, LVM_GETITEMTEXTW, 1}, {c_.listView, LVM_GETITEMW, 0},
+      {c_.listView, LVM_GETCOLUMNW, 0},   {c_.listView, LVM_GETITEMRECT, 1},
+      {header, HDM_GETITEMW, 0},          {header, HDM_GETITEMRECT, 0},
+      {c_.combo, CB_GETLBTEXT, 0},        {c_.combo, CB_GETCOMBOBOXINFO, 0},
+      {dropDown, LB_GETTEXT, 0},          {dropDown, LB_GETITEMRECT, 0},
+      {c_.dirEdit, EM_GETLINE, 0},        {c_.dirEdit, EM_GETRECT, 0},
+  };
+  std::wstring actions;
+  for (const auto& r : requests) actions += Post(r.window, r.message, r.wParam, Arg(kGarbage));
+  AccessViolations violations;
+  ASSERT_EQ(RunOtherProgram(actions), 0);
+  PumpFor(300);
+  EXPECT_TRUE(IsWindow(c_.window));
+  EXPECT_EQ(violations.count(), 0);
+
+  const std::wstring list = Arg(reinterpret_cast<uintptr_t>(c_.listView));
+  EXPECT_EQ(
+      RunOtherProgram(L"readcell " + list + L" 1 0 2017-11-27 readcell " + list + L" 2 1 08:00:02"),
+      0);
+}
+
 BOOL WINAPI FullQueue(HWND, UINT, WPARAM, LPARAM) {
   SetLastError(ERROR_NOT_ENOUGH_QUOTA);
   return FALSE;
