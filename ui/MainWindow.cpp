@@ -166,7 +166,8 @@ LRESULT OnCtlColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      const MainWindowRun& run) {
   if (message == WM_GETMINMAXINFO) {
     // The layout is fixed: the window keeps its size also on a screen smaller than it.
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -193,7 +194,7 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_NOTIFY:
-      if (!MaySendNotification()) return 0;
+      if (!run.IsTableNotification(lParam)) return 0;
       return OnListViewNotify(*state, reinterpret_cast<NMHDR*>(lParam), events);
     case WM_TIMER:
       if (wParam == kUiCallsTimerId) RunWaitingUiCalls(window);
@@ -236,8 +237,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // No exception leaves the window procedure into the system's code that called it: a handler that
 // fails (no memory, say) ends as an action that did nothing more.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const MainWindowRun run;
   try {
-    return HandleMessage(window, message, wParam, lParam);
+    return HandleMessage(window, message, wParam, lParam, run);
   } catch (...) {
     return 0;
   }

@@ -155,6 +155,59 @@ TEST_F(OtherProgramTest, TheListViewsOwnTimerRunsItsRoutine) {
   EXPECT_EQ(ticks, 1);
 }
 
+// A notification's lParam is a pointer that the window reads and writes through. One posted, or
+// sent from another program or thread, is not read, also while the table's popup menu is open
+// (its loop runs inside the table's own procedure).
+TEST_F(OtherProgramTest, ForgedNotificationsAreNotReadWithOrWithoutThePopupMenu) {
+  ASSERT_NO_FATAL_FAILURE(LoadRows());
+  // Wine carries no sent WM_NOTIFY between processes (Windows does, pointer and all): the sent
+  // one also comes from a thread of this process.
+  const std::wstring window = Arg(reinterpret_cast<uintptr_t>(c_.window));
+  const auto forge = [&, target = c_.window] {
+    const int other = RunOtherProgram(Post(target, WM_NOTIFY, ui::kLogListViewId, Arg(kGarbage)) +
+                                      L" send " + window + L" " + Arg(WM_NOTIFY) + L" " +
+                                      Arg(ui::kLogListViewId) + L" " + Arg(kGarbage));
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(target, WM_NOTIFY, ui::kLogListViewId, static_cast<LPARAM>(kGarbage),
+                        SMTO_NORMAL, 3000, &result);
+    return other;
+  };
+  AccessViolations violations;
+  std::atomic<int> forged{-1};
+  {
+    std::thread other([&] { forged = forge(); });
+    PumpUntil([&] { return forged != -1; }, 10000);
+    other.join();
+  }
+  EXPECT_EQ(forged, 0);
+  PumpFor(200);
+  EXPECT_EQ(violations.count(), 0);
+
+  std::atomic<bool> menuSeen{false};
+  forged = -1;
+  std::thread other([&] {
+    for (int i = 0; i < 500 && !menuSeen; ++i) {
+      menuSeen = FindWindowW(L"#32768", nullptr) != nullptr;
+      Sleep(10);
+    }
+    if (menuSeen) forged = forge();
+    Sleep(200);
+    EndMenu();
+    PostMessageW(FindWindowW(L"#32768", nullptr), WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  SetForegroundWindow(c_.window);
+  ClickAt(c_.listView, RowCentre(1), MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
+  PumpFor(300);
+  other.join();
+  PumpFor(100);
+  EXPECT_TRUE(menuSeen);
+  EXPECT_EQ(forged, 0);
+  EXPECT_TRUE(IsWindow(c_.window));
+  EXPECT_EQ(violations.count(), 0);
+  // The table's own notifications still are: its cells show.
+  EXPECT_EQ(ShownCell(c_.listView, 1, 0), L"2017-11-27");
+}
+
 // Requests to controls carry pointers to what they fill in. Posted, by another program, to any
 // window of the program, they do nothing; sent ones still work, as screen readers use them.
 TEST_F(OtherProgramTest, PostedControlRequestsDoNothingAndSentOnesStillRead) {
