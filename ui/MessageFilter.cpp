@@ -37,7 +37,8 @@ bool IsPostedRequestToProgram(const MSG& msg) {
 LRESULT CALLBACK LookAtMessage(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     auto* msg = reinterpret_cast<MSG*>(lParam);
-    if (msg->message == WM_NOTIFY || IsForgedTimer(*msg) || IsPostedRequestToProgram(*msg)) {
+    if (msg->message == WM_NOTIFY || msg->message == WM_QUIT || IsForgedTimer(*msg) ||
+        IsPostedRequestToProgram(*msg)) {
       msg->message = WM_NULL;
       msg->wParam = 0;
       msg->lParam = 0;

@@ -241,6 +241,43 @@ TEST_F(OtherProgramTest, PostedControlRequestsDoNothingAndSentOnesStillRead) {
       0);
 }
 
+// A WM_COPYDATA of 2 MiB sent from another program makes GetMessageW fail under Wine, and a
+// posted quit message asks the loop to end: while the window lives, neither ends the loop.
+TEST_F(OtherProgramTest, TheMessageLoopRunsUntilTheWindowIsGone) {
+  const struct {
+    const char* what;
+    std::wstring actions;
+  } cases[] = {
+      {"a failed GetMessageW",
+       L"copydata " + Arg(reinterpret_cast<uintptr_t>(c_.window)) + L" 2097152"},
+      {"a quit message", L"postthread " + Arg(uiThread_) + L" " + Arg(WM_QUIT) + L" 0 0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (&c != &cases[0]) {  // a new window for each case
+      TearDown();
+      ASSERT_NO_FATAL_FAILURE(SetUp());
+    }
+    const HWND window = c_.window;
+    std::atomic<bool> answered{false};
+    std::atomic<bool> loopEnded{false};
+    std::thread other([&] {
+      RunOtherProgram(c.actions);
+      Sleep(200);
+      DWORD_PTR result = 0;
+      answered =
+          !loopEnded && SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &result);
+      PostMessageW(window, WM_CLOSE, 0, 0);
+    });
+    ui::RunMessageLoop();
+    const bool windowGone = !IsWindow(window);
+    loopEnded = true;
+    other.join();
+    EXPECT_TRUE(windowGone);
+    EXPECT_TRUE(answered);
+  }
+}
+
 BOOL WINAPI FullQueue(HWND, UINT, WPARAM, LPARAM) {
   SetLastError(ERROR_NOT_ENOUGH_QUOTA);
   return FALSE;
