@@ -5,38 +5,55 @@
 namespace ui {
 namespace {
 
-HHOOK g_hook = nullptr;  // UI thread only
+constexpr UINT kSystemTimerMessage = 0x0118;  // WM_SYSTIMER: dispatched as WM_TIMER is
+constexpr DWORD kProbeWaitMs = 2000;
 
-// This program's windows run no timer routines; elsewhere on the thread a real routine is code of
-// a loaded module.
-bool IsForgedTimer(const MSG& msg) {
-  if (msg.message != WM_TIMER || msg.lParam == 0) return false;
-  const HWND window = MainControls().window;
-  if (msg.hwnd && window && (msg.hwnd == window || IsChild(window, msg.hwnd))) return true;
-  HMODULE module = nullptr;
-  return !GetModuleHandleExW(
-      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-      reinterpret_cast<LPCWSTR>(msg.lParam), &module);
-}
+enum class RoutineForm { kHandle, kAddress };
 
-LRESULT CALLBACK LookAtMessage(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HC_ACTION) {
-    auto* msg = reinterpret_cast<MSG*>(lParam);
-    if (IsForgedTimer(*msg)) msg->message = WM_NULL;
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
+// Until the probe has answered, only handles pass: the stricter of the two rules. UI thread only.
+RoutineForm g_form = RoutineForm::kHandle;
+bool g_learnt = false;
+
+void CALLBACK ProbeRoutine(HWND, UINT, UINT_PTR, DWORD) {}
+
+bool IsRoutineHandle(LPARAM lParam) { return (static_cast<ULONG_PTR>(lParam) >> 16) == 0xFFFF; }
 
 }  // namespace
 
-void StartDroppingForgedTimers() {
-  StopDroppingForgedTimers();
-  g_hook = SetWindowsHookExW(WH_GETMESSAGE, LookAtMessage, nullptr, GetCurrentThreadId());
+void LearnHowTimerRoutinesArrive(HWND window) {
+  if (g_learnt) return;
+  // An id no other program knows, so that its posted messages cannot answer for the probe.
+  const auto id = reinterpret_cast<UINT_PTR>(&g_form) ^ GetTickCount64();
+  if (!SetTimer(window, id, USER_TIMER_MINIMUM, ProbeRoutine)) return;
+  const ULONGLONG until = GetTickCount64() + kProbeWaitMs;
+  MSG msg;
+  for (;;) {
+    if (PeekMessageW(&msg, window, WM_TIMER, WM_TIMER, PM_REMOVE)) {
+      if (msg.wParam == id) break;
+      continue;  // no timer of the window is set yet: the message was posted by someone
+    }
+    if (GetTickCount64() >= until) {
+      KillTimer(window, id);
+      return;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, USER_TIMER_MINIMUM, QS_TIMER | QS_POSTMESSAGE);
+  }
+  KillTimer(window, id);
+  g_learnt = true;
+  g_form = msg.lParam == reinterpret_cast<LPARAM>(&ProbeRoutine) ? RoutineForm::kAddress
+                                                                 : RoutineForm::kHandle;
 }
 
-void StopDroppingForgedTimers() {
-  if (g_hook) UnhookWindowsHookEx(g_hook);
-  g_hook = nullptr;
+bool IsForgedTimer(const MSG& msg) {
+  if ((msg.message != WM_TIMER && msg.message != kSystemTimerMessage) || msg.lParam == 0) {
+    return false;
+  }
+  if (g_form == RoutineForm::kAddress) return false;  // the system checks it before calling it
+  // Under Wine only the table sets timers with routines, on itself (its delayed timer after a
+  // click on its selected row); the program sets none, and the system's own timers (WM_SYSTIMER)
+  // carry none.
+  const HWND table = MainControls().listView;
+  return msg.message != WM_TIMER || !IsRoutineHandle(msg.lParam) || !table || msg.hwnd != table;
 }
 
 }  // namespace ui

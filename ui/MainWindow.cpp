@@ -6,12 +6,12 @@
 #include <atomic>
 
 #include "Commands.h"
-#include "ForgedTimers.h"
 #include "HotKeys.h"
 #include "Keyboard.h"
 #include "Layout.h"
 #include "ListView.h"
 #include "MainWindowState.h"
+#include "MessageFilter.h"
 #include "Startup.h"
 #include "Texts.h"
 #include "TransparentLabel.h"
@@ -145,7 +145,7 @@ void OnDestroy(HWND window) {
   MainWindowState& state = StateOf(window);
   KillTimer(window, kHotKeyTimerId);
   CloseUiCalls(window);
-  StopDroppingForgedTimers();
+  StopFilteringMessages();
   for (HFONT font : state.fonts) {
     if (font) DeleteObject(font);
   }
@@ -166,7 +166,8 @@ LRESULT OnCtlColor(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                      const MainWindowRun& run) {
   if (message == WM_GETMINMAXINFO) {
     // The layout is fixed: the window keeps its size also on a screen smaller than it.
     auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -193,10 +194,11 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_NOTIFY:
-      if (!MaySendNotification()) return 0;
+      if (!run.IsTableNotification(lParam)) return 0;
       return OnListViewNotify(*state, reinterpret_cast<NMHDR*>(lParam), events);
     case WM_TIMER:
       if (wParam == kUiCallsTimerId) RunWaitingUiCalls(window);
+      if (wParam == kHotKeyTimerId) RunStrandedUiCalls(window);
       if (events && wParam == kHotKeyTimerId) PollHotKeys(controls);
       return 0;
     case WM_CTLCOLOREDIT:
@@ -235,8 +237,9 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // No exception leaves the window procedure into the system's code that called it: a handler that
 // fails (no memory, say) ends as an action that did nothing more.
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  const MainWindowRun run;
   try {
-    return HandleMessage(window, message, wParam, lParam);
+    return HandleMessage(window, message, wParam, lParam, run);
   } catch (...) {
     return 0;
   }
@@ -298,7 +301,7 @@ bool CreateMainWindow() {
   SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(state));
   g_mainWindow = window;
   OpenUiCalls(window);
-  StartDroppingForgedTimers();
+  StartFilteringMessages(window);
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);

@@ -1,6 +1,7 @@
 #include "UiCalls.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -33,6 +34,12 @@ struct OpenWindow {
   HWND window;
   bool wakeDue;  // a wake-up message or timer is on its way: later calls need not post another
 };
+
+std::atomic<WakeUpPoster> g_poster{PostMessageW};
+
+bool PostWakeUp(HWND window) {
+  return g_poster.load()(window, kRunOnUiThreadMessage, 0, 0) != FALSE;
+}
 
 std::mutex g_mutex;
 std::deque<Call*> g_waiting;     // in the order they came
@@ -108,11 +115,13 @@ void EndWakeUp(HWND window) {
     open->wakeDue = waiting;
     if (!waiting) return;
   }
-  if (!OthersWaiting() && PostMessageW(window, kRunOnUiThreadMessage, 0, 0)) return;
+  if (!OthersWaiting() && PostWakeUp(window)) return;
   SetTimer(window, kUiCallsTimerId, USER_TIMER_MINIMUM, nullptr);
 }
 
 }  // namespace
+
+void SetWakeUpPoster(WakeUpPoster poster) { g_poster = poster ? poster : PostMessageW; }
 
 void OpenUiCalls(HWND window) {
   std::lock_guard<std::mutex> lock(g_mutex);
@@ -128,6 +137,17 @@ void CloseUiCalls(HWND window) {
                  g_open.end());
     DropWaitingCalls(window);
   }
+}
+
+void RunStrandedUiCalls(HWND window) {
+  {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (std::none_of(g_waiting.begin(), g_waiting.end(),
+                     [window](const Call* call) { return call->window == window; })) {
+      return;
+    }
+  }
+  RunWaitingUiCalls(window);
 }
 
 void RunWaitingUiCalls(HWND window) {
@@ -172,12 +192,9 @@ bool RunOnUiThread(HWND window, const std::function<void()>& action) {
     post = !open->wakeDue;
     open->wakeDue = true;
   }
-  if (post && !PostMessageW(window, kRunOnUiThreadMessage, 0, 0)) {
-    // The window cannot be reached (gone, or its queue is full): none of its calls would run.
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (OpenWindow* open = FindOpen(window)) open->wakeDue = false;
-    DropWaitingCalls(window);
-  }
+  // A wake-up that cannot be posted (the window's queue is full) is left to the window's
+  // periodic tick; should the window be destroyed instead, its closing settles the call.
+  if (post) PostWakeUp(window);
   WaitUntilSettled(call);
   return call.state == CallState::kRan;
 }

@@ -17,6 +17,15 @@ void OpenUiCalls(HWND window);
 // their tasks learn that the window is gone.
 void CloseUiCalls(HWND window);
 
+// Runs the calls still waiting for `window` when its periodic tick comes: their wake-up may
+// not have been posted, as a full queue refuses it. When none waits it costs one lock.
+void RunStrandedUiCalls(HWND window);
+
+// How wake-ups are posted: PostMessageW unless a test puts in one that fails, as PostMessageW
+// does when the window's queue is full. Null restores PostMessageW.
+using WakeUpPoster = BOOL(WINAPI*)(HWND, UINT, WPARAM, LPARAM);
+void SetWakeUpPoster(WakeUpPoster poster);
+
 // Runs waiting calls for `window` on its thread (the wake-up message and the timer below). It
 // stops after a few milliseconds, or as soon as input waits, so that keys, clicks and a close
 // never wait behind more than one call; the rest are run at the next wake-up.

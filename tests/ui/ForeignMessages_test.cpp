@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "AccessViolations.h"
 #include "WindowFixture.h"
 #include "ui/BackgroundTask.h"
 #include "ui/Controls.h"
@@ -30,23 +31,6 @@ void RunBesideUiThread(const std::function<void()>& work, int ms = 10000) {
   PumpUntil([&] { return done.load(); }, ms);
   other.join();
 }
-
-// Counts the access violations that the process raises while it lives, also those that the system
-// would swallow inside a window procedure, where they end nothing but leave the work half-done.
-class AccessViolations {
- public:
-  AccessViolations() : handler_(AddVectoredExceptionHandler(1, &Count)) { count_ = 0; }
-  ~AccessViolations() { RemoveVectoredExceptionHandler(handler_); }
-  int count() const { return count_; }
-
- private:
-  static LONG CALLBACK Count(EXCEPTION_POINTERS* info) {
-    if (info->ExceptionRecord->ExceptionCode == EXCEPTION_ACCESS_VIOLATION) ++count_;
-    return EXCEPTION_CONTINUE_SEARCH;
-  }
-  static inline std::atomic<int> count_{0};
-  void* handler_;
-};
 
 // Another program can send or post the window any message with any parameters; the system
 // carries them as they are for application messages and for notifications. The sweep covers the

@@ -1,0 +1,26 @@
+// Another program on the same desktop, played by a second process of the test program: it sends
+// and posts to the window under test what the test tells it, as any program may, and exits.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace ui_testing {
+
+// Runs the other program with `actions` while this thread keeps taking its messages, and returns
+// its exit code (-1 if it did not start or end within `ms`). Actions, one after another:
+//   post HWND MESSAGE WPARAM LPARAM        PostMessageW
+//   postthread THREAD MESSAGE WPARAM LPARAM  PostThreadMessageW
+//   send HWND MESSAGE WPARAM LPARAM        SendMessageTimeoutW, 3 s
+//   copydata HWND BYTES                    WM_COPYDATA of that many bytes, sent
+//   readcell LIST ROW COLUMN TEXT          reads a cell as screen readers do (memory allocated in
+//                                          the window's process, LVM_GETITEMTEXTW sent, the
+//                                          text read back); exit code 2 unless it is TEXT
+// Numbers are decimal or 0x-hex; the word ExitProcess stands for that routine's address.
+int RunOtherProgram(const std::wstring& actions, int ms = 15000);
+
+std::wstring Arg(uintptr_t value);  // a number as the other program reads it
+
+}  // namespace ui_testing
