@@ -202,18 +202,6 @@ bool PumpWatching(const std::function<bool()>& done, int ms,
   return true;
 }
 
-std::vector<std::wstring> ComboEntries(HWND combo) {
-  std::vector<std::wstring> entries;
-  const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-    text.resize(static_cast<size_t>(
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-    entries.push_back(text);
-  }
-  return entries;
-}
-
 size_t ShownRowCount(HWND list) {
   return static_cast<size_t>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
 }

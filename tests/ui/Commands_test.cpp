@@ -30,17 +30,6 @@ namespace {
 
 std::string Cp936(const std::wstring& wide) { return logdata::Cp936FromWide(wide); }
 
-std::vector<std::wstring> ComboEntries(HWND combo) {
-  std::vector<std::wstring> entries;
-  const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-    text.resize(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-    entries.push_back(text);
-  }
-  return entries;
-}
-
 size_t ComboCount(HWND combo) { return static_cast<size_t>(SendMessageW(combo, CB_GETCOUNT, 0, 0)); }
 
 // True when `entries` are `times` runs of `order` (distinct paths) interleaved, each run in
@@ -171,7 +160,6 @@ void RightClickAt(POINT screen) {
   inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
   SendInput(2, inputs, sizeof(INPUT));
 }
-
 
 // A small log: a directive with fewer than fourteen fields, the field list (fifteen fields), a
 // blank line, a request with fifteen fields and Chinese texts, and a line with an empty field.

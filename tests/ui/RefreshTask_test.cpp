@@ -16,18 +16,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::wstring> FileListEntries(HWND combo) {
-  std::vector<std::wstring> entries;
-  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    std::wstring text(static_cast<size_t>(SendMessageW(combo, CB_GETLBTEXTLEN, i, 0)) + 1, L'\0');
-    text.resize(static_cast<size_t>(
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()))));
-    entries.push_back(text);
-  }
-  return entries;
-}
-
 // The Unix path of a Windows path under Wine; empty elsewhere.
 std::string UnixPathOf(const std::wstring& path) {
   using UnixName = char*(CDECL*)(const wchar_t*);
@@ -92,13 +80,13 @@ TEST_F(RefreshTask, ListsEachLogWhileTheWalkGoesOn) {
 
   const auto start = Clock::now();
   PostMessageW(c_.window, WM_COMMAND, MAKEWPARAM(ui::kRefreshItemId, 0), 0);
-  ASSERT_TRUE(PumpUntil([&] { return FileListEntries(c_.combo).size() >= top.size(); }, 60000));
+  ASSERT_TRUE(PumpUntil([&] { return ComboEntries(c_.combo).size() >= top.size(); }, 60000));
   const long long listedMs = MsSince(start);
-  std::vector<std::wstring> entries = FileListEntries(c_.combo);
+  std::vector<std::wstring> entries = ComboEntries(c_.combo);
   std::sort(entries.begin(), entries.end());
   EXPECT_EQ(entries, top) << "the top logs came only with the last one";
-  ASSERT_TRUE(PumpUntil([&] { return FileListEntries(c_.combo).size() > top.size(); }, 60000));
-  EXPECT_EQ(FileListEntries(c_.combo).back(), last);
+  ASSERT_TRUE(PumpUntil([&] { return ComboEntries(c_.combo).size() > top.size(); }, 60000));
+  EXPECT_EQ(ComboEntries(c_.combo).back(), last);
   printf("  the top logs were listed after %lld ms, the last one after %lld ms\n", listedMs,
          MsSince(start));
 }

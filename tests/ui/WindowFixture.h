@@ -9,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "ui/MainWindow.h"
 
@@ -24,6 +25,8 @@ std::set<DWORD> ThreadIds();
 size_t ThreadCount();
 
 std::wstring WindowTextOf(HWND window);
+// The entries of a combo box, in order.
+std::vector<std::wstring> ComboEntries(HWND combo);
 // The text the list view shows in a cell (asked through the list view, as painting does), in
 // room for 511 characters.
 std::wstring ShownCell(HWND list, int row, int column);
