@@ -5,17 +5,10 @@
 
 #include <string>
 
+#include "PlatformWide.h"
 #include "logdata/Cp936.h"
 
 namespace {
-
-std::wstring PlatformWide(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(
-      static_cast<size_t>(MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()),
-                                              wide.data(), static_cast<int>(wide.size()))));
-  return wide;
-}
 
 std::wstring Converted(const std::string& text, size_t capacity) {
   std::wstring wide(capacity, L'\0');

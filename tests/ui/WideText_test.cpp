@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "../PlatformWide.h"
 #include "MessageBoxWatcher.h"
 #include "ScratchDir.h"
 #include "WindowFixture.h"
@@ -53,14 +54,6 @@ const bool g_ranAsReader = [] {
   LocalFree(argv);
   return false;
 }();
-
-std::wstring PlatformWide(const std::string& text) {
-  std::wstring wide(text.size(), L'\0');
-  wide.resize(
-      static_cast<size_t>(MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()),
-                                              wide.data(), static_cast<int>(wide.size()))));
-  return wide;
-}
 
 std::string Repeated(const std::string& piece, size_t times) {
   std::string text;
