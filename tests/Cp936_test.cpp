@@ -62,13 +62,14 @@ TEST(WideFromCp936Prefix, GivesTheStartOfTheWholeConversionAsFarAsItFits) {
       Repeated("\xD6\xD0", 300),
       "x" + Repeated("\xD6\xD0", 300),
       // /新闻/一、二。.htm in UTF-8, as IIS writes a cs-uri-stem.
-      Repeated("/\xE6\x96\xB0\xE9\x97\xBB/\xE4\xB8\x80\xE3\x80\x81\xE4\xBA\x8C\xE3\x80\x82.htm", 40),
+      Repeated("/\xE6\x96\xB0\xE9\x97\xBB/\xE4\xB8\x80\xE3\x80\x81\xE4\xBA\x8C\xE3\x80\x82.htm",
+               40),
       std::string(200, 'p') + Repeated("\xE4\xB8\x80", 100),
   };
   for (const std::string& text : texts) {
     const std::wstring whole = PlatformWide(text);
-    for (const size_t capacity : {whole.size() - 1, whole.size(), whole.size() + 1, size_t{259},
-                                  size_t{260}, size_t{1}}) {
+    for (const size_t capacity :
+         {whole.size() - 1, whole.size(), whole.size() + 1, size_t{259}, size_t{260}, size_t{1}}) {
       std::wstring shown(capacity, L'\0');
       shown.resize(logdata::WideFromCp936Prefix(text, shown.data(), capacity));
       EXPECT_EQ(shown, whole.substr(0, capacity)) << text.size() << " bytes in " << capacity;
@@ -80,4 +81,3 @@ TEST(WideFromCp936Prefix, GivesTheStartOfTheWholeConversionAsFarAsItFits) {
 }
 
 }  // namespace
-
