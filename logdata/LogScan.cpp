@@ -33,9 +33,8 @@ bool IdentityOf(Level& level) {
 // is a directory of its own, below the one that lists it. `link`'s identity goes into `level`,
 // for the links below it. A link whose identity cannot be read is walked as it always was.
 bool LeadsBack(const Text& link, std::vector<Level>& path, Level& level) {
-  level.read = true;
-  level.known = DirectoryIdentity(link, level.id);
-  if (!level.known) return false;
+  level.dir = &link;
+  if (!IdentityOf(level)) return false;
   return std::any_of(path.begin(), path.end(),
                      [&level](Level& above) { return IdentityOf(above) && above.id == level.id; });
 }
