@@ -4,6 +4,8 @@
 #include <shellapi.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "ui/Startup.h"
@@ -49,6 +51,23 @@ int ReadCell(HWND list, int row, int column, const std::wstring& expected) {
   return expected == text ? 0 : 2;
 }
 
+void SaveBlock(UINT format, const std::wstring& path) {
+  std::ofstream out(std::filesystem::path(path), std::ios::binary);
+  const HANDLE block = GetClipboardData(format);
+  const auto* bytes = block ? static_cast<const char*>(GlobalLock(block)) : nullptr;
+  if (!bytes) return;
+  out.write(bytes, static_cast<std::streamsize>(GlobalSize(block)));
+  GlobalUnlock(block);
+}
+
+int SaveClipboard(const std::wstring& dir) {
+  if (!OpenClipboard(nullptr)) return 3;
+  SaveBlock(CF_TEXT, dir + L"\\text.bin");
+  SaveBlock(CF_UNICODETEXT, dir + L"\\unicode.bin");
+  CloseClipboard();
+  return 0;
+}
+
 int Perform(const std::vector<std::wstring>& w) {
   for (size_t i = 0; i < w.size();) {
     const std::wstring& verb = w[i];
@@ -78,6 +97,9 @@ int Perform(const std::vector<std::wstring>& w) {
                                 static_cast<int>(Number(at(3))), at(4));
       if (code != 0) return code;
       i += 5;
+    } else if (verb == L"saveclipboard") {
+      if (const int code = SaveClipboard(at(1))) return code;
+      i += 2;
     } else {
       return 3;
     }

@@ -18,6 +18,9 @@ namespace ui_testing {
 //   readcell LIST ROW COLUMN TEXT          reads a cell as screen readers do (memory allocated in
 //                                          the window's process, LVM_GETITEMTEXTW sent, the
 //                                          text read back); exit code 2 unless it is TEXT
+//   saveclipboard DIR                      writes the whole block (all of GlobalSize) of
+//                                          CF_TEXT to DIR\text.bin and of CF_UNICODETEXT to
+//                                          DIR\unicode.bin; exit code 3 if the clipboard is held
 // Numbers are decimal or 0x-hex; the word ExitProcess stands for that routine's address.
 int RunOtherProgram(const std::wstring& actions, int ms = 15000);
 

@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <shellapi.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +13,7 @@
 
 #include "../PlatformWide.h"
 #include "MessageBoxWatcher.h"
+#include "OtherProgram.h"
 #include "ScratchDir.h"
 #include "WindowFixture.h"
 #include "ui/Controls.h"
@@ -21,39 +21,6 @@
 
 namespace ui_testing {
 namespace {
-
-// Started with this switch, the test program only reads the clipboard, as another program
-// would: each text format's whole block (all of GlobalSize) goes to a file in the directory.
-// This runs while the program's statics are set up, before any test.
-constexpr wchar_t kReadClipboardSwitch[] = L"--kestrune-read-clipboard=";
-
-void SaveBlock(UINT format, const std::wstring& path) {
-  std::ofstream out(std::filesystem::path(path), std::ios::binary);
-  const HANDLE block = GetClipboardData(format);
-  const auto* bytes = block ? static_cast<const char*>(GlobalLock(block)) : nullptr;
-  if (!bytes) return;
-  out.write(bytes, static_cast<std::streamsize>(GlobalSize(block)));
-  GlobalUnlock(block);
-}
-
-const bool g_ranAsReader = [] {
-  int argc = 0;
-  LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-  if (!argv) return false;
-  const std::wstring prefix = kReadClipboardSwitch;
-  for (int i = 1; i < argc; ++i) {
-    const std::wstring arg = argv[i];
-    if (arg.compare(0, prefix.size(), prefix) != 0) continue;
-    const std::wstring dir = arg.substr(prefix.size());
-    if (!OpenClipboard(nullptr)) ExitProcess(2);
-    SaveBlock(CF_TEXT, dir + L"\\text.bin");
-    SaveBlock(CF_UNICODETEXT, dir + L"\\unicode.bin");
-    CloseClipboard();
-    ExitProcess(0);
-  }
-  LocalFree(argv);
-  return false;
-}();
 
 std::string Repeated(const std::string& piece, size_t times) {
   std::string text;
@@ -164,22 +131,7 @@ TEST_F(WideTextTest, CopiedRowsClipboardBlocksHoldExactlyTheirTextAsAnotherProgr
     if (end == std::string::npos) break;
     start = end + 1;
   }
-  wchar_t self[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring command =
-      L"\"" + std::wstring(self) + L"\" \"" + kReadClipboardSwitch + dir_.Root() + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION reader{};
-  ASSERT_TRUE(CreateProcessW(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &reader));
-  CloseHandle(reader.hThread);
-  // The reader asks this thread's window for nothing, but pumping keeps the clipboard answering.
-  PumpUntil([&] { return WaitForSingleObject(reader.hProcess, 0) == WAIT_OBJECT_0; }, 15000);
-  DWORD code = 1;
-  GetExitCodeProcess(reader.hProcess, &code);
-  CloseHandle(reader.hProcess);
-  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(RunOtherProgram(L"saveclipboard \"" + dir_.Root() + L"\""), 0);
 
   EXPECT_EQ(ReadFileBytes(dir_.Root() + L"\\text.bin"), text + '\0');
   const std::wstring wide = PlatformWide(text) + L'\0';
