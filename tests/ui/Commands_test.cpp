@@ -152,15 +152,6 @@ void SendKeys(std::initializer_list<WORD> keys) {
   SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void RightClickAt(POINT screen) {
-  SetCursorPos(screen.x, screen.y);
-  INPUT inputs[2] = {};
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  SendInput(2, inputs, sizeof(INPUT));
-}
-
 // A small log: a directive with fewer than fourteen fields, the field list (fifteen fields), a
 // blank line, a request with fifteen fields and Chinese texts, and a line with an empty field.
 const std::wstring kSmallLog =
@@ -629,7 +620,7 @@ TEST_F(CommandsTest, RightClickOnTheTableOpensTheMainMenuAsAPopup) {
     SeenMenu seen;
     {
       Beside catcher([&] { seen = CatchPopupMenu(found); });
-      RightClickAt(screen);
+      ClickAt(c_.listView, click.at, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
       PumpUntil([&] { return catcher.Done(); }, 6000);
     }
     PumpFor(100);
@@ -658,9 +649,7 @@ TEST_F(CommandsTest, ItemChosenFromThePopupRunsItsAction) {
     });
     RECT client;
     GetClientRect(c_.listView, &client);
-    POINT screen{400, client.bottom / 2};
-    ClientToScreen(c_.listView, &screen);
-    RightClickAt(screen);
+    ClickAt(c_.listView, {400, client.bottom / 2}, MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP);
     PumpUntil([&] { return chooser.Done(); }, 6000);
   }
   ASSERT_TRUE(found);

@@ -71,16 +71,6 @@ std::wstring Post(HWND window, UINT message, uintptr_t wParam, const std::wstrin
          Arg(wParam) + L" " + lParam;
 }
 
-void ClickAt(HWND window, POINT client, DWORD down, DWORD up) {
-  ClientToScreen(window, &client);
-  SetCursorPos(client.x, client.y);
-  INPUT inputs[2] = {};
-  inputs[0].type = inputs[1].type = INPUT_MOUSE;
-  inputs[0].mi.dwFlags = down;
-  inputs[1].mi.dwFlags = up;
-  SendInput(2, inputs, sizeof(INPUT));
-}
-
 class OtherProgramTest : public MainWindowTest {
  protected:
   // Loads a log of three lines into the table.

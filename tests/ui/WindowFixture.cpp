@@ -39,6 +39,16 @@ std::vector<std::wstring> ComboEntries(HWND combo) {
   return entries;
 }
 
+void ClickAt(HWND window, POINT client, DWORD down, DWORD up) {
+  ClientToScreen(window, &client);
+  SetCursorPos(client.x, client.y);
+  INPUT inputs[2] = {};
+  inputs[0].type = inputs[1].type = INPUT_MOUSE;
+  inputs[0].mi.dwFlags = down;
+  inputs[1].mi.dwFlags = up;
+  SendInput(2, inputs, sizeof(INPUT));
+}
+
 std::wstring ShownCell(HWND list, int row, int column) {
   wchar_t buffer[512] = {};
   LVITEMW item{};

@@ -33,6 +33,9 @@ std::wstring ShownCell(HWND list, int row, int column);
 // A control's outer rectangle relative to the client area of its parent.
 RECT ClientRectOf(HWND control);
 
+// A click through real input at `client` in `window`: a button's down and up events
+// (MOUSEEVENTF_...). No messages are processed.
+void ClickAt(HWND window, POINT client, DWORD down, DWORD up);
 // One key event through real input (no messages are processed).
 void SendKey(WORD key, bool up);
 // Presses and releases a key with modifiers through real input, without processing messages
