@@ -27,11 +27,26 @@ find_window() {
   return 1
 }
 
+# Whether the program is still running, or how it ended (into `state`): what a missing window
+# says about it. Not in a subshell, which could not wait for the program.
+program_state() {
+  if kill -0 "$pid" 2>/dev/null; then
+    state="the program is still running; windows named Kestrune: $(xdotool search --name 'Kestrune' 2>/dev/null | wc -l)"
+  else
+    local code=0
+    wait "$pid" || code=$?
+    state="the program ended with exit code $code"
+  fi
+}
+
 start_program() {
   while xdotool search --onlyvisible --name 'Kestrune' >/dev/null 2>&1; do sleep 0.1; done
   wine "$exe" >/dev/null 2>&1 &
   pid=$!
-  wid=$(find_window) || fail "no window"
+  if ! wid=$(find_window); then
+    program_state
+    fail "no window: $state"
+  fi
   xdotool windowfocus --sync "$wid" 2>/dev/null || xdotool windowfocus "$wid"
   sleep 0.5
 }
