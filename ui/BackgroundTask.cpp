@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include "MessageFilter.h"
+
 namespace ui {
 namespace {
 
@@ -12,6 +14,8 @@ namespace {
 // as an action that could not be carried out.
 DWORD WINAPI RunTask(void* parameter) {
   std::unique_ptr<std::function<void()>> action(static_cast<std::function<void()>*>(parameter));
+  // A task may show a box or the folder chooser, whose loops run on this thread.
+  const ThreadMessageFilter filter;
   try {
     (*action)();
   } catch (...) {
@@ -21,15 +25,16 @@ DWORD WINAPI RunTask(void* parameter) {
 
 }  // namespace
 
-void StartBackgroundTask(std::function<void()> action) {
+bool StartBackgroundTask(std::function<void()> action) {
   auto* owned = new (std::nothrow) std::function<void()>(std::move(action));
-  if (!owned) return;
+  if (!owned) return false;
   HANDLE thread = CreateThread(nullptr, 0, RunTask, owned, 0, nullptr);
-  if (thread) {
-    CloseHandle(thread);
-  } else {
+  if (!thread) {
     delete owned;
+    return false;
   }
+  CloseHandle(thread);
+  return true;
 }
 
 }  // namespace ui

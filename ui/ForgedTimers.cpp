@@ -49,11 +49,15 @@ bool IsForgedTimer(const MSG& msg) {
     return false;
   }
   if (g_form == RoutineForm::kAddress) return false;  // the system checks it before calling it
-  // Under Wine only the table sets timers with routines, on itself (its delayed timer after a
-  // click on its selected row); the program sets none, and the system's own timers (WM_SYSTIMER)
-  // carry none.
+  // The table's own routine timer is its delayed timer after a click on its selected row, whose
+  // routine ends it and would start editing the row's label, which this table does not allow.
+  // Its tick is dropped like any other and the timer it names ended, as the routine would end it;
+  // a forged one at most ends that timer early.
   const HWND table = MainControls().listView;
-  return msg.message != WM_TIMER || !IsRoutineHandle(msg.lParam) || !table || msg.hwnd != table;
+  if (table && msg.hwnd == table && msg.message == WM_TIMER && IsRoutineHandle(msg.lParam)) {
+    KillTimer(table, msg.wParam);
+  }
+  return true;
 }
 
 }  // namespace ui

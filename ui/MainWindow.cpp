@@ -11,6 +11,7 @@
 #include "Layout.h"
 #include "ListView.h"
 #include "MainWindowState.h"
+#include "MenuLoopWatch.h"
 #include "MessageFilter.h"
 #include "Startup.h"
 #include "Texts.h"
@@ -219,13 +220,20 @@ LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
     case kRunOnUiThreadMessage:
       RunWaitingUiCalls(window);
       return 0;
+    case WM_ENTERMENULOOP:
+      WatchMenuLoop(window);
+      return 0;
+    case kTakeDdeMessages:
+      TakeDdeMessages();
+      return 0;
     case kParseLinesMessage:
       OnParseLines(*state, static_cast<uint64_t>(wParam), static_cast<size_t>(lParam));
       return 0;
     case WM_DESTROY:
-      OnDestroy(window);
+      if (MainWindowIsBeingDestroyed()) OnDestroy(window);
       return 0;
     case WM_NCDESTROY:
+      if (!MainWindowIsBeingDestroyed()) return 0;
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       delete state;
       return DefWindowProcW(window, message, wParam, lParam);
@@ -269,6 +277,8 @@ Controls MainControls() {
   if (!window || GetWindowThreadProcessId(window, nullptr) != GetCurrentThreadId()) return {};
   return StateOf(window).controls;
 }
+
+bool MainWindowLives() { return g_mainWindow != nullptr; }
 
 bool CreateMainWindow() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);

@@ -26,12 +26,17 @@ void FitListToWindow();
 // been destroyed.
 Controls MainControls();
 
+// Whether the program's main window exists, on any thread.
+bool MainWindowLives();
+
 // Messages of the main window.
 enum : UINT {
   // Wakes the UI thread to run the calls that tasks have queued (UiCalls.h); carries nothing.
   kRunOnUiThreadMessage = WM_APP + 1,
   // Posted by a parse task: wParam is its generation, lParam how many lines it has published.
   kParseLinesMessage,
+  // Sent while a menu is open: takes DDE messages out of the queue (MenuLoopWatch.h).
+  kTakeDdeMessages,
 };
 
 }  // namespace ui

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "MessageFilter.h"
+
 namespace ui {
 namespace {
 
@@ -15,6 +17,10 @@ uintptr_t AddressOf(const void* local) { return reinterpret_cast<uintptr_t>(loca
 
 LRESULT CALLBACK TableProc(HWND table, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                            DWORD_PTR) {
+  // Only the main window's destruction destroys the table; anyone else's word for it is ignored.
+  if ((message == WM_DESTROY || message == WM_NCDESTROY) && !MainWindowIsBeingDestroyed()) {
+    return 0;
+  }
   if (message == WM_NCDESTROY) {
     RemoveWindowSubclass(table, TableProc, kSubclassId);
     return DefSubclassProc(table, message, wParam, lParam);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "MessageBoxWatcher.h"
+#include "TopWindows.h"
 #include "ScratchDir.h"
 #include "WindowFixture.h"
 #include "logdata/LogScan.h"
@@ -86,70 +87,6 @@ void PutOnClipboard(const std::wstring& text) {
   GlobalUnlock(block);
   SetClipboardData(CF_UNICODETEXT, block);
   CloseClipboard();
-}
-
-// Visible top-level windows of this process of a window class.
-std::vector<HWND> WindowsOfClass(const wchar_t* className) {
-  struct Search {
-    const wchar_t* className;
-    std::vector<HWND> found;
-  } search{className, {}};
-  EnumWindows(
-      [](HWND w, LPARAM p) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(p);
-        DWORD process = 0;
-        GetWindowThreadProcessId(w, &process);
-        wchar_t name[64] = {};
-        GetClassNameW(w, name, 64);
-        if (process == GetCurrentProcessId() && IsWindowVisible(w) && wcscmp(name, s->className) == 0) {
-          s->found.push_back(w);
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// Polls from a helper thread for a window that `match` picks; null after `ms` milliseconds.
-HWND WaitForWindow(const wchar_t* className, const std::function<bool(HWND)>& match, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    for (HWND w : WindowsOfClass(className)) {
-      if (match(w)) return w;
-    }
-    Sleep(10);
-  }
-  return nullptr;
-}
-
-// Runs `body` on a thread of its own while the test's thread sits in a modal loop.
-class Beside {
- public:
-  explicit Beside(std::function<void()> body)
-      : thread_([this, body] {
-          body();
-          done_ = true;
-        }) {}
-  ~Beside() { thread_.join(); }
-  bool Done() const { return done_; }
-
- private:
-  std::atomic<bool> done_{false};
-  std::thread thread_;
-};
-
-void SendKeys(std::initializer_list<WORD> keys) {
-  std::vector<INPUT> inputs;
-  for (WORD key : keys) {
-    INPUT down{};
-    down.type = INPUT_KEYBOARD;
-    down.ki.wVk = key;
-    INPUT up = down;
-    up.ki.dwFlags = KEYEVENTF_KEYUP;
-    inputs.push_back(down);
-    inputs.push_back(up);
-  }
-  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 // A small log: a directive with fewer than fourteen fields, the field list (fifteen fields), a

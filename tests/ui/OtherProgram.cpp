@@ -128,6 +128,11 @@ std::wstring Arg(uintptr_t value) {
   return text;
 }
 
+std::wstring Post(HWND window, UINT message, uintptr_t wParam, const std::wstring& lParam) {
+  return L" post " + Arg(reinterpret_cast<uintptr_t>(window)) + L" " + Arg(message) + L" " +
+         Arg(wParam) + L" " + lParam;
+}
+
 int RunOtherProgram(const std::wstring& actions, int ms) {
   wchar_t self[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH);

@@ -26,4 +26,10 @@ int RunOtherProgram(const std::wstring& actions, int ms = 15000);
 
 std::wstring Arg(uintptr_t value);  // a number as the other program reads it
 
+// The action that posts `message` to `window`, with `lParam` as the other program reads it.
+std::wstring Post(HWND window, UINT message, uintptr_t wParam, const std::wstring& lParam);
+
+// A pointer to nowhere, as another program hands one over.
+constexpr uintptr_t kGarbage = 0x4141414141414141;
+
 }  // namespace ui_testing

@@ -25,7 +25,6 @@ namespace ui_testing {
 namespace {
 
 constexpr UINT kSystemTimer = 0x0118;  // WM_SYSTIMER: dispatched like WM_TIMER, routine and all
-constexpr uintptr_t kGarbage = 0x4141414141414141;
 
 // Every window of `thread`: top-level ones with their children, and message-only ones (the
 // hidden window of OLE, say).
@@ -64,11 +63,6 @@ HWND FirstOfClass(const std::vector<HWND>& windows, const wchar_t* className) {
     if (ClassOf(w) == className) return w;
   }
   return nullptr;
-}
-
-std::wstring Post(HWND window, UINT message, uintptr_t wParam, const std::wstring& lParam) {
-  return L" post " + Arg(reinterpret_cast<uintptr_t>(window)) + L" " + Arg(message) + L" " +
-         Arg(wParam) + L" " + lParam;
 }
 
 class OtherProgramTest : public MainWindowTest {
@@ -114,9 +108,9 @@ TEST_F(OtherProgramTest, ForgedTimersRunNoRoutineOnAnyWindowOrTheThread) {
 }
 
 // The timers of the system's controls carry routines too. A click on the row that is already
-// selected sets the list view's delayed timer, whose routine ends it at its first tick: it ticks
-// once, not every half second.
-TEST_F(OtherProgramTest, TheListViewsOwnTimerRunsItsRoutine) {
+// selected sets the list view's delayed timer, which ends at its first tick: it ticks once, not
+// every half second.
+TEST_F(OtherProgramTest, TheListViewsOwnTimerTicksOnce) {
   ASSERT_NO_FATAL_FAILURE(LoadRows());
   static HWND list;
   static int ticks;
@@ -292,6 +286,95 @@ TEST_F(OtherProgramTest, CallsAreRunWhenTheirWakeUpCannotBePosted) {
   EXPECT_TRUE(ended);
   EXPECT_EQ(ran, 3);
   EXPECT_EQ(reported, 3);
+}
+
+// The file list's drop-down is a window of the program, whatever its parent: requests posted to
+// it neither empty the list nor change how it is picked from.
+TEST_F(OtherProgramTest, TheFileListsDropDownTakesNoPostedRequests) {
+  for (const wchar_t* name : {L"u_ex171125.log", L"u_ex171126.log", L"u_ex171127.log"}) {
+    dir_.Write(name, "#Fields: date\r\n");
+  }
+  SetDir(dir_.Root());
+  SendMessageW(Control(ui::kRefreshButtonId), BM_CLICK, 0, 0);
+  ASSERT_EQ(SendMessageW(c_.combo, CB_GETCOUNT, 0, 0), 3);
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(GetComboBoxInfo(c_.combo, &info));
+  const HWND dropDown = info.hwndList;
+  const LRESULT itemHeight = SendMessageW(dropDown, LB_GETITEMHEIGHT, 0, 0);
+  ASSERT_EQ(RunOtherProgram(Post(dropDown, LB_RESETCONTENT, 0, L"0") +
+                            Post(dropDown, LB_SETITEMHEIGHT, 0, L"200")),
+            0);
+  PumpFor(300);
+  EXPECT_EQ(SendMessageW(c_.combo, CB_GETCOUNT, 0, 0), 3);
+  EXPECT_EQ(SendMessageW(dropDown, LB_GETITEMHEIGHT, 0, 0), itemHeight);
+
+  // The user still picks the third entry with the mouse.
+  SetForegroundWindow(c_.window);
+  SendMessageW(c_.combo, CB_SHOWDROPDOWN, TRUE, 0);
+  PumpFor(200);
+  RECT item{};
+  SendMessageW(dropDown, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
+  ClickAt(dropDown, {item.left + 10, (item.top + item.bottom) / 2}, MOUSEEVENTF_LEFTDOWN,
+          MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(PumpUntil([&] { return SendMessageW(c_.combo, CB_GETCURSEL, 0, 0) == 2; }, 2000));
+}
+
+// WM_DESTROY and WM_NCDESTROY come from the system only while the window is destroyed. Sent or
+// posted by another program, they let go of nothing: the window, its table and its filter on
+// what is posted to it stay as they were.
+TEST_F(OtherProgramTest, DestructionMessagesFromAnotherProgramDoNothing) {
+  ASSERT_NO_FATAL_FAILURE(LoadRows());
+  const std::wstring window = Arg(reinterpret_cast<uintptr_t>(c_.window));
+  const std::wstring table = Arg(reinterpret_cast<uintptr_t>(c_.listView));
+  const auto send = [](const std::wstring& to, UINT message) {
+    return L" send " + to + L" " + Arg(message) + L" 0 0";
+  };
+  std::wstring actions;
+  for (UINT message : {UINT{WM_DESTROY}, UINT{WM_NCDESTROY}}) {
+    for (const std::wstring& to : {window, table}) {
+      actions += send(to, message) + send(window, WM_NCACTIVATE);
+      actions += L" post " + to + L" " + Arg(message) + L" 0 0" + send(window, WM_NCACTIVATE);
+    }
+  }
+  // Were the filter gone, this would end the process.
+  actions += Post(c_.window, WM_TIMER, 1, L"ExitProcess");
+  AccessViolations violations;
+  ASSERT_EQ(RunOtherProgram(actions), 0);
+  PumpFor(300);
+  EXPECT_EQ(violations.count(), 0);
+  ASSERT_TRUE(IsWindow(c_.window));
+  EXPECT_EQ(ui::MainControls().listView, c_.listView);
+  EXPECT_EQ(ShownCell(c_.listView, 2, 1), L"08:00:02");
+  // The loop still runs until the window is really gone.
+  std::thread closer([window = c_.window] {
+    Sleep(200);
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  });
+  ui::RunMessageLoop();
+  closer.join();
+  EXPECT_FALSE(IsWindow(c_.window));
+}
+
+// Under Wine a timer's routine travels as a handle, 0xffff0000 and a small index, and Wine calls
+// the routine of whatever window procedure sits at that index. Posted to the table in that form,
+// none runs, and the table's own timer still ends after one tick (TheListViewsOwnTimerTicksOnce).
+TEST_F(OtherProgramTest, TimerRoutineHandlesOfOtherWindowsRunNothingOnTheTable) {
+  ASSERT_NO_FATAL_FAILURE(LoadRows());
+  std::wstring actions;
+  for (uintptr_t index = 0; index < 32; ++index) {
+    for (UINT message : {UINT{WM_TIMER}, kSystemTimer}) {
+      actions += Post(c_.listView, message, 1, Arg(0xFFFF0000u + index));
+    }
+  }
+  AccessViolations violations;
+  ASSERT_EQ(RunOtherProgram(actions), 0);
+  PumpFor(300);
+  EXPECT_EQ(violations.count(), 0);
+  ASSERT_TRUE(IsWindow(c_.window));
+  EXPECT_EQ(SendMessageW(c_.listView, LVM_GETITEMCOUNT, 0, 0), 3);
+  EXPECT_EQ(ShownCell(c_.listView, 2, 1), L"08:00:02");
+  EXPECT_EQ(ui::MainControls().listView, c_.listView);
 }
 
 }  // namespace
