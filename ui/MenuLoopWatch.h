@@ -4,7 +4,8 @@
 // before any hook sees it: the loop spins and no key or click reaches the menu. The loop still
 // answers messages sent to the thread, so while a menu is open a watcher asks the main window,
 // ten times a second, to take DDE messages out of the queue; the program takes part in no DDE
-// conversation. Where the system lets the program see them, the filter drops them (MessageFilter.h).
+// conversation. Where the system lets the program see them, the filter drops them
+// (MessageFilter.h).
 #pragma once
 
 #include <windows.h>

@@ -48,6 +48,39 @@ std::wstring PostedToDialog(HWND dialog) {
   return actions;
 }
 
+// Expands a collapsed folder of the chooser's tree with the keyboard, as a user does; whether it
+// opened.
+bool ExpandAFolderByKeyboard(HWND dialog, HWND tree) {
+  HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
+  for (int seen = 0; item && seen < 200; ++seen) {
+    TVITEMW info{};
+    info.mask = TVIF_STATE | TVIF_CHILDREN;
+    info.hItem = item;
+    info.stateMask = TVIS_EXPANDED;
+    SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&info));
+    if (info.cChildren && !(info.state & TVIS_EXPANDED)) break;
+    const auto next = [&](WPARAM how) {
+      return reinterpret_cast<HTREEITEM>(
+          SendMessageW(tree, TVM_GETNEXTITEM, how, reinterpret_cast<LPARAM>(item)));
+    };
+    HTREEITEM child = (info.state & TVIS_EXPANDED) ? next(TVGN_CHILD) : nullptr;
+    item = child ? child : next(TVGN_NEXT);
+  }
+  if (!item) return false;
+  // Selected, as a click on it does, and the tree given the keyboard, as Tab does.
+  SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+  SetForegroundWindow(dialog);
+  SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(tree), TRUE);
+  Sleep(100);
+  SendKeys({VK_RIGHT});
+  for (int i = 0; i < 100; ++i) {
+    if (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED))
+      return true;
+    Sleep(20);
+  }
+  return false;
+}
+
 POINT CentreOf(HWND window) {
   RECT rect;
   GetClientRect(window, &rect);
@@ -66,6 +99,7 @@ struct SeenDialog {
   int otherProgram = -1;
   bool openAfter = false;
   LRESULT treeItems = -1;
+  bool expanded = false;
   bool closedByUser = false;
 };
 
@@ -88,7 +122,8 @@ TEST_F(OpenedWindowsTest, DialogsTakeNothingPostedFromOutsideAndStillAnswerTheUs
     SeenDialog seen;
     {
       Beside driver([&] {
-        const HWND dialog = WaitForWindow(L"#32770", [](HWND) { return true; }, 10000);
+        const HWND dialog = WaitForWindow(
+            L"#32770", [](HWND) { return true; }, 10000);
         if (!dialog) return;
         seen.found = true;
         const HWND tree = FindWindowExW(dialog, nullptr, WC_TREEVIEWW, nullptr);
@@ -96,7 +131,10 @@ TEST_F(OpenedWindowsTest, DialogsTakeNothingPostedFromOutsideAndStillAnswerTheUs
         seen.otherProgram = RunOtherProgram(PostedToDialog(dialog));
         Sleep(300);
         seen.openAfter = IsWindowVisible(dialog) != FALSE;
-        if (tree) seen.treeItems = SendMessageW(tree, TVM_GETCOUNT, 0, 0);
+        if (tree) {
+          seen.treeItems = SendMessageW(tree, TVM_GETCOUNT, 0, 0);
+          seen.expanded = ExpandAFolderByKeyboard(dialog, tree);
+        }
         if (c.byKeyboard) {
           SetForegroundWindow(dialog);
           Sleep(100);
@@ -118,6 +156,7 @@ TEST_F(OpenedWindowsTest, DialogsTakeNothingPostedFromOutsideAndStillAnswerTheUs
     EXPECT_TRUE(seen.openAfter);
     if (c.chooser) {
       EXPECT_GT(seen.treeItems, 0);
+      EXPECT_TRUE(seen.expanded);
     }
     EXPECT_TRUE(seen.closedByUser);
     EXPECT_EQ(violations.count(), 0);
@@ -136,7 +175,8 @@ TEST_F(OpenedWindowsTest, ADdeMessageLeavesAnOpenMenuToTheUser) {
   } cases[] = {
       {"window", [&](HWND) { return Post(c_.window, WM_DDE_EXECUTE, 0, L"0"); }},
       {"menu", [&](HWND menu) { return Post(menu, WM_DDE_EXECUTE, 0, L"0"); }},
-      {"thread", [&](HWND) {
+      {"thread",
+       [&](HWND) {
          return L" postthread " + Arg(uiThread) + L" " + Arg(WM_DDE_EXECUTE) + L" 0 0";
        }},
   };
@@ -146,7 +186,8 @@ TEST_F(OpenedWindowsTest, ADdeMessageLeavesAnOpenMenuToTheUser) {
     std::atomic<bool> found{false}, closedByEsc{false};
     {
       Beside driver([&] {
-        const HWND menu = WaitForWindow(L"#32768", [](HWND) { return true; }, 5000);
+        const HWND menu = WaitForWindow(
+            L"#32768", [](HWND) { return true; }, 5000);
         found = menu != nullptr;
         if (!menu) return;
         RunOtherProgram(c.target(menu));

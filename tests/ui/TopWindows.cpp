@@ -17,7 +17,8 @@ std::vector<HWND> WindowsOfClass(const wchar_t* className) {
         GetWindowThreadProcessId(w, &process);
         wchar_t name[64] = {};
         GetClassNameW(w, name, 64);
-        if (process == GetCurrentProcessId() && IsWindowVisible(w) && wcscmp(name, s->className) == 0) {
+        if (process == GetCurrentProcessId() && IsWindowVisible(w) &&
+            wcscmp(name, s->className) == 0) {
           s->found.push_back(w);
         }
         return TRUE;
