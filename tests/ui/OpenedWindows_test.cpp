@@ -23,8 +23,9 @@ namespace {
 constexpr UINT kSystemTimer = 0x0118;  // WM_SYSTIMER
 
 // What only a dialog's owner or the system sends it, each posted with a pointer to nowhere: its
-// creation, a notification, the chooser's requests, its tree's and its buttons' requests; and
-// timers whose routine is ExitProcess, to the dialog and to its thread.
+// creation, a notification, the chooser's requests, its tree's and its buttons' requests; a quit
+// message to its thread, which would end its loop; and timers whose routine is ExitProcess, to
+// the dialog and to its thread.
 std::wstring PostedToDialog(HWND dialog) {
   std::wstring actions;
   const auto post = [&](HWND window, UINT message, uintptr_t wParam) {
@@ -41,6 +42,7 @@ std::wstring PostedToDialog(HWND dialog) {
   }
   for (UINT m = BCM_FIRST + 1; m <= BCM_FIRST + 8; ++m) post(GetDlgItem(dialog, IDOK), m, 1);
   const std::wstring thread = Arg(GetWindowThreadProcessId(dialog, nullptr));
+  actions += L" postthread " + thread + L" " + Arg(WM_QUIT) + L" 0 0";
   for (UINT m : {UINT{WM_TIMER}, kSystemTimer}) {
     actions += Post(dialog, m, 1, L"ExitProcess");
     actions += L" postthread " + thread + L" " + Arg(m) + L" 1 ExitProcess";
