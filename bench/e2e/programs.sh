@@ -1,7 +1,7 @@
 # Sourced by the end-to-end benchmarks, from the project's root: which kestrune.exe they measure,
 # and the one measured beside it.
-#   bench_programs [PROBE]
-# Checks BENCH_EXE and BENCH_BASELINE_EXE, installs what is missing, builds PROBE and, unless
+#   bench_programs [PROBES]        (names of probe targets, separated by spaces)
+# Checks BENCH_EXE and BENCH_BASELINE_EXE, installs what is missing, builds PROBES and, unless
 # BENCH_EXE names a program, build/windows's kestrune.exe; then sets `exe` (the program measured),
 # `exe_about` (where it comes from, for the report) and `baseline` (empty, or the other program).
 bench_programs() {
@@ -12,7 +12,7 @@ bench_programs() {
   scripts/install-deps
   cmake --preset windows >/dev/null
   if [ -n "${BENCH_EXE:-}" ]; then
-    [ -z "$probe" ] || cmake --build build/windows -j "$(nproc)" --target "$probe"
+    [ -z "$probe" ] || cmake --build build/windows -j "$(nproc)" --target $probe
     exe=$(realpath "$BENCH_EXE")
     exe_about="$exe"
   else
