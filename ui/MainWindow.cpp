@@ -13,6 +13,7 @@
 #include "MainWindowState.h"
 #include "MenuLoopWatch.h"
 #include "MessageFilter.h"
+#include "StartTrace.h"
 #include "Startup.h"
 #include "Texts.h"
 #include "TransparentLabel.h"
@@ -284,19 +285,24 @@ bool CreateMainWindow() {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   INITCOMMONCONTROLSEX common{sizeof common, ICC_LISTVIEW_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&common);
+  TraceStart("common-controls");
   // One image at its own size for both icons; loaded once and kept, as the class holds it too.
   static const auto icon = static_cast<HICON>(LoadImageW(
       instance, MAKEINTRESOURCEW(kIconResourceId), IMAGE_ICON, kIconSize, kIconSize, 0));
-  if (!RegisterMainWindowClass(instance, icon)) return false;
+  const bool registered = RegisterMainWindowClass(instance, icon);
+  TraceStart(registered ? "class" : "class-failed");
+  if (!registered) return false;
 
   // Until the state is attached every message goes to the default procedure: events raised
   // while the window is built reach no handler.
   const int left = (GetSystemMetrics(SM_CXSCREEN) - kWindowWidth) / 2;
   const int top = (GetSystemMetrics(SM_CYSCREEN) - kWindowHeight) / 2;
   HMENU menuBar = BuildMenuBar();
+  SetLastError(0);
   HWND window = CreateWindowExW(0, kMainWindowClass, WideFromCp936(text::kWindowCaption).c_str(),
                                 kWindowStyle, left, top, kWindowWidth, kWindowHeight, nullptr,
                                 menuBar, instance, nullptr);
+  TraceStart(window ? "window" : "window-failed");
   if (!window) {
     DestroyMenu(menuBar);
     return false;
@@ -312,6 +318,7 @@ bool CreateMainWindow() {
   g_mainWindow = window;
   OpenUiCalls(window);
   StartFilteringMessages(window);
+  TraceStart("filter");
   SendMessageW(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
@@ -329,6 +336,7 @@ bool CreateMainWindow() {
   if (IsWindow(window)) FitListToWindow();
   if (!IsWindow(window)) return true;
   ShowWindow(window, SW_SHOW);
+  TraceStart("shown");
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "Commands.h"
 #include "Keyboard.h"
 #include "MainWindow.h"
+#include "StartTrace.h"
 #include "Texts.h"
 
 namespace ui {
@@ -28,8 +29,11 @@ void RunMessageLoop() {
   // loop waits for the next message rather than asking again at once, so that a failure that
   // repeats cannot keep the processor busy.
   MSG msg;
+  bool first = true;
   for (;;) {
     const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+    if (first) TraceStart("first-message");
+    first = false;
     if (got > 0) {
       ProcessMessage(msg);
       continue;
@@ -40,8 +44,11 @@ void RunMessageLoop() {
 }
 
 int RunProgram() {
-  OleInitialize(nullptr);
+  TraceStart("begin");
+  const HRESULT ole = OleInitialize(nullptr);
+  TraceStart(SUCCEEDED(ole) ? "ole" : "ole-failed");
   if (!CreateMainWindow()) {
+    TraceStart("create-failed");
     ShowInfoMessage(text::kWindowFailedMessage, text::kFailCaption);
     OleUninitialize();
     ExitProcess(1);
