@@ -312,7 +312,8 @@ TEST_F(OtherProgramTest, TheFileListsDropDownTakesNoPostedRequests) {
   // The user still picks the third entry with the mouse.
   SetForegroundWindow(c_.window);
   SendMessageW(c_.combo, CB_SHOWDROPDOWN, TRUE, 0);
-  PumpFor(200);
+  ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(dropDown) != FALSE; }, 2000));
+  PumpFor(100);
   RECT item{};
   SendMessageW(dropDown, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&item));
   ClickAt(dropDown, {item.left + 10, (item.top + item.bottom) / 2}, MOUSEEVENTF_LEFTDOWN,
