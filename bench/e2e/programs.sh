@@ -4,6 +4,17 @@
 # Checks BENCH_EXE and BENCH_BASELINE_EXE, installs what is missing, builds PROBES and, unless
 # BENCH_EXE names a program, build/windows's kestrune.exe; then sets `exe` (the program measured),
 # `exe_about` (where it comes from, for the report) and `baseline` (empty, or the other program).
+# Writes a sample log of exactly BYTES bytes at PATH, unless one of that length is there already:
+# the logs are kept between runs.
+bench_log() {  # PATH BYTES
+  [ "$(stat -c %s "$1" 2>/dev/null)" != "$2" ] || return 0
+  echo "Writing a log of $2 bytes to $1"
+  rm -f "$1" "$1.tmp"
+  mkdir -p "$(dirname "$1")"
+  python3 scripts/make-sample-log.py --bytes "$2" "$1.tmp"
+  mv "$1.tmp" "$1"
+}
+
 bench_programs() {
   local probe="${1:-}" name
   for name in BENCH_EXE BENCH_BASELINE_EXE; do
