@@ -20,8 +20,6 @@
 namespace ui_testing {
 namespace {
 
-constexpr UINT kSystemTimer = 0x0118;  // WM_SYSTIMER
-
 // What only a dialog's owner or the system sends it, each posted with a pointer to nowhere: its
 // creation, a notification, the chooser's requests, its tree's and its buttons' requests; a quit
 // message to its thread, which would end its loop; and timers whose routine is ExitProcess, to

@@ -29,6 +29,9 @@ std::wstring Arg(uintptr_t value);  // a number as the other program reads it
 // The action that posts `message` to `window`, with `lParam` as the other program reads it.
 std::wstring Post(HWND window, UINT message, uintptr_t wParam, const std::wstring& lParam);
 
+// WM_SYSTIMER: dispatched like WM_TIMER, routine and all.
+constexpr UINT kSystemTimer = 0x0118;
+
 // A pointer to nowhere, as another program hands one over.
 constexpr uintptr_t kGarbage = 0x4141414141414141;
 

@@ -24,7 +24,6 @@
 namespace ui_testing {
 namespace {
 
-constexpr UINT kSystemTimer = 0x0118;  // WM_SYSTIMER: dispatched like WM_TIMER, routine and all
 
 // Every window of `thread`: top-level ones with their children, and message-only ones (the
 // hidden window of OLE, say).
