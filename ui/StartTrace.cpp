@@ -3,14 +3,28 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 namespace ui {
 
+namespace {
+
+// The trace's file, read from the environment once; empty when tracing is off.
+const std::wstring& TracePath() {
+  static const std::wstring path = [] {
+    wchar_t name[MAX_PATH];
+    const DWORD length = GetEnvironmentVariableW(L"KESTRUNE_START_TRACE", name, MAX_PATH);
+    return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(name, length);
+  }();
+  return path;
+}
+
+}  // namespace
+
 void TraceStart(const char* step) {
   const DWORD error = GetLastError();
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetEnvironmentVariableW(L"KESTRUNE_START_TRACE", path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) {
+  const std::wstring& path = TracePath();
+  if (path.empty()) {
     SetLastError(error);
     return;
   }
@@ -22,7 +36,7 @@ void TraceStart(const char* step) {
   const int size = std::snprintf(line, sizeof line, "%llu %s %lu\n",
                                  (ticks - 116444736000000000ULL) / 10000, step,
                                  static_cast<unsigned long>(error));
-  const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+  const HANDLE file = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) {
     DWORD written = 0;
